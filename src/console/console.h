@@ -1,0 +1,68 @@
+// Console: the single object through which the shell writes the 80-column text screen,
+// reads its cells back and reads keys. It keeps the grid, the cursor and the current
+// colours; a ConsoleBackend shows the grid (terminal or headless) and delivers keys.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "console/console_backend.h"
+#include "console/key.h"
+#include "console/screen_grid.h"
+
+namespace zem {
+
+class Console {
+ public:
+  explicit Console(std::unique_ptr<ConsoleBackend> backend);
+  ~Console();  // shuts the backend down: the terminal is given back
+
+  Console(const Console&) = delete;
+  Console& operator=(const Console&) = delete;
+
+  void setRows(int rows);  // 25, 43 or 50; clears the screen
+  void clear();
+  void setColours(int foreground, int background);
+  void setForeground(int foreground);
+  void setBackground(int background);
+  void moveTo(int row, int column);
+  void write(std::string_view text);  // code page 437 bytes, every byte a glyph
+  void writeLine(std::string_view text = {});
+  void writeNumber(int16_t value);  // " 5 ", "-4 "
+  void writeNumberLine(int16_t value);
+  void tabTo(int column);
+
+  uint8_t cellCharacter(int row, int column) const;
+  uint8_t cellAttribute(int row, int column) const;
+
+  Key pollKey();
+  Key readKey();  // blocks; no upper-casing (see waitKey in primitives.h)
+  int16_t readInteger();
+  std::string readText();
+  void beep();
+
+  int rows() const { return grid_.rows; }
+  int cursorRow() const { return grid_.cursorRow; }
+  int cursorColumn() const { return grid_.cursorColumn; }
+  int foreground() const { return foreground_; }
+  int background() const { return background_; }
+  const ScreenGrid& grid() const { return grid_; }
+
+  // Shows the grid now (the backend sends only what changed).
+  void flush();
+  // Around an outside program that writes to the terminal itself.
+  void suspend();
+  void resume();
+
+ private:
+  std::unique_ptr<ConsoleBackend> backend_;
+  ScreenGrid grid_;
+  int foreground_ = 7;
+  int background_ = 0;
+  bool takenOver_ = false;  // false while start-up text still streams to the terminal
+  bool shutDown_ = false;
+};
+
+}  // namespace zem

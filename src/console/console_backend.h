@@ -1,0 +1,41 @@
+// What a console backend does: present the cell grid somewhere and deliver keys.
+// The Console owns the model; a backend never changes it.
+#pragma once
+
+#include <string_view>
+
+#include "console/key.h"
+#include "console/screen_grid.h"
+
+namespace zem {
+
+class ConsoleBackend {
+ public:
+  virtual ~ConsoleBackend() = default;
+
+  // Text written before the shell takes the screen over (start-up messages): shown as a
+  // plain stream at the terminal's own cursor, with no escape sequences. `text` is code
+  // page 437 bytes; a line end is "\n".
+  virtual void streamText(std::string_view text) = 0;
+
+  // Show the grid. The first call takes the screen over; later calls send only changes.
+  virtual void present(const ScreenGrid& grid) = 0;
+
+  // The next key, or none at once.
+  virtual Key pollKey() = 0;
+  // Blocks until a key arrives.
+  virtual Key waitKey() = 0;
+
+  virtual void beep() = 0;
+
+  // An outside program is about to use the terminal: show the grid, put the real cursor
+  // where the console's cursor is, give the terminal back in its original modes.
+  virtual void suspend(const ScreenGrid& grid) = 0;
+  // The outside program has ended: take the terminal again; the next present() draws all.
+  virtual void resume() = 0;
+
+  // The program ends: give the terminal back as it was, leaving the last screen on it.
+  virtual void shutdown(const ScreenGrid& grid) = 0;
+};
+
+}  // namespace zem

@@ -1,0 +1,51 @@
+// The DOS file system as the rest of the shell sees it: drives, backslash paths and
+// upper-case 8.3 names. Every path here is a DOS path (C:\MUSIC\SONG.MOD, \MODS\, or a
+// bare name in the current directory). The real implementation maps it onto the host
+// (dos_file_system.h); tests may use a recording fake.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zem {
+
+struct FileHeader {
+  std::string bytes;  // at most the number of bytes asked for
+  int64_t length = 0; // the whole file's length
+};
+
+class FileSystem {
+ public:
+  virtual ~FileSystem() = default;
+
+  // The current directory: drive, colon, backslash and path (C:\HOME\ANN; C:\ at a root).
+  virtual std::string currentDirectory() = 0;
+
+  // True for a plain file (not a directory).
+  virtual bool fileExists(const std::string& path) = 0;
+  virtual bool directoryExists(const std::string& path) = 0;
+
+  // DOS names of the plain files matching a wildcard pattern such as C:\MODS\*.*, in the
+  // order of the listing. No directories, no hidden files, nothing but regular files.
+  virtual std::vector<std::string> listPlainFiles(const std::string& pattern) = 0;
+
+  // Opens the file once: its length and its first `count` bytes. Nothing when it cannot
+  // be opened.
+  virtual std::optional<FileHeader> readHeader(const std::string& path, size_t count) = 0;
+  // `count` bytes from `offset` (fewer at the end of the file); nothing when unreadable.
+  virtual std::optional<std::string> readAt(const std::string& path, int64_t offset,
+                                            size_t count) = 0;
+  virtual std::optional<std::string> readFile(const std::string& path) = 0;
+
+  // Replaces the file with `bytes`: written beside it, then renamed over it, so a failure
+  // leaves the old file. False on failure.
+  virtual bool writeFile(const std::string& path, const std::string& bytes) = 0;
+  virtual bool removeFile(const std::string& path) = 0;
+
+  virtual bool createDirectory(const std::string& path) = 0;
+  virtual bool removeDirectory(const std::string& path) = 0;
+};
+
+}  // namespace zem

@@ -1,0 +1,29 @@
+// The tagged entry numbers in tagging order. Stored as 2 bytes per element, low byte
+// first; lookups compare whole elements only. A tag number is a 1-based position.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "catalogue/catalogue.h"
+
+namespace zem {
+
+class TagList {
+ public:
+  int tagPosition(int16_t entry) const;  // 0 when not tagged
+  void toggleTag(int16_t entry);
+  void tagAll(const Catalogue& catalogue);  // every entry of size not 0, ascending
+  void untagAll();
+
+  bool empty() const { return bytes_.empty(); }
+  int size() const { return static_cast<int>(bytes_.size() / 2); }
+  int16_t element(int position) const;  // 1-based
+  void removeElement(int position);     // later elements move up one place
+  const std::string& bytes() const { return bytes_; }
+
+ private:
+  std::string bytes_;
+};
+
+}  // namespace zem
