@@ -33,7 +33,10 @@ struct PlayerSettings {
   int16_t sortOrder = 0;  // 0 by file name, 1 by song title
   int16_t swapCount = 0;
 
-  const std::string& chosenPlayerPath() const { return playerPath[player]; }
+  // Entry 0 stays empty; it stands in for a player number outside 1..3.
+  const std::string& chosenPlayerPath() const {
+    return playerPath[player >= 1 && player <= 3 ? player : 0];
+  }
 };
 
 }  // namespace zem

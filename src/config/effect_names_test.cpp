@@ -1,0 +1,72 @@
+#include "config/effect_names.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "testing/memory_file_system.h"
+
+namespace zem {
+namespace {
+
+struct Loaded {
+  EffectList effects;
+  int16_t effect = 5;
+};
+
+Loaded read(const std::string& ini) {
+  Loaded loaded;
+  readEffectNames(ini, loaded.effects, loaded.effect);
+  return loaded;
+}
+
+TEST(EffectNames, NamesComeFromTheDigiSectionOn) {
+  Loaded l = read(
+      "Effect4 = Early\r\n[Digital]\r\nEffect1 = Big_Hall\r\nEffect2 = Room\r\n"
+      "[Other]\r\nEffect10 = Wide\r\nEffect3 = Small Room\r\nEffect5=Hall\r\n");
+  EXPECT_EQ(l.effects.names[1], "Big Hall");
+  EXPECT_EQ(l.effects.names[2], "Room");
+  EXPECT_EQ(l.effects.names[3], "Small");
+  EXPECT_EQ(l.effects.names[4], "");
+  EXPECT_EQ(l.effects.names[5], "all");
+  EXPECT_EQ(l.effects.names[10], "Wide");
+  EXPECT_EQ(l.effect, 5);
+}
+
+TEST(EffectNames, RepeatedNumbersAppendAndOddNumbersAreSkipped) {
+  Loaded l = read("[Digi]\nEffect1 = A\nEffect1 = B\nEffect0 = Z\nEffectX = Y\nEffect\n"
+                  "Effect; = More\n");
+  EXPECT_EQ(l.effects.names[1], "AB");
+  EXPECT_EQ(l.effects.names[0], "None");
+  EXPECT_EQ(l.effects.names[11], "DefaultMore");
+  EXPECT_EQ(l.effect, 5);
+}
+
+TEST(EffectNames, NoEffectLineMakesEffectsUnavailable) {
+  EXPECT_EQ(read("[Digi]\r\nVolume = 3\r\n").effect, kEffectUnavailable);
+  EXPECT_EQ(read("Effect1 = Hall\r\n[digi]\r\nEffect2 = Room\r\n").effect,
+            kEffectUnavailable);
+  EXPECT_EQ(read("[Digi]\r\nEffect0 = Off\r\n").effect, kEffectUnavailable);
+
+  testing::MemoryFileSystem files;
+  EffectList effects;
+  int16_t effect = 3;
+  loadEffectNames(files, effects, effect);
+  EXPECT_EQ(effect, kEffectUnavailable);
+}
+
+TEST(EffectNames, DeliveredIniNamesEffects) {
+  std::ifstream in(std::string(VORIREVA_SOURCE_DIR) + "/home/ZEM.INI", std::ios::binary);
+  testing::MemoryFileSystem files;
+  files.files["ZEM.INI"] = {std::istreambuf_iterator<char>(in), {}};
+  EffectList effects;
+  int16_t effect = 11;
+  loadEffectNames(files, effects, effect);
+  EXPECT_EQ(effects.names[1], "Small Room");
+  EXPECT_EQ(effects.names[2], "Big Hall");
+  EXPECT_EQ(effect, 11);
+}
+
+}  // namespace
+}  // namespace zem

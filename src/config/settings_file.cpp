@@ -1,0 +1,110 @@
+#include "config/settings_file.h"
+
+#include <array>
+
+namespace zem {
+namespace {
+
+// The one-byte fields in file order; offsets 5 and 6 hold dmaBuffer.
+struct ByteField {
+  size_t offset;
+  int16_t PlayerSettings::*field;
+  const char* name;
+};
+
+constexpr std::array<ByteField, 21> kByteFields = {{
+    {0, &PlayerSettings::soundCard, "Sound card"},
+    {1, &PlayerSettings::port, "Port Address"},
+    {2, &PlayerSettings::irq, "Interrupt"},
+    {3, &PlayerSettings::dma, "DMA Channel"},
+    {4, &PlayerSettings::samplingRate, "Sampling Rate"},
+    {7, &PlayerSettings::stereoPanning, "Stereo Panning"},
+    {8, &PlayerSettings::screenHeight, "Screen Height"},
+    {9, &PlayerSettings::defaultVolume, "Default Volume"},
+    {10, &PlayerSettings::randomPlay, "Random Play"},
+    {11, &PlayerSettings::qualityMode, "Quality Mode"},
+    {12, &PlayerSettings::looping, "Looping"},
+    {13, &PlayerSettings::stereoPlay, "Stereo Play"},
+    {14, &PlayerSettings::extendedTempos, "Extended Tempos"},
+    {15, &PlayerSettings::emsUsage, "EMS Usage"},
+    {16, &PlayerSettings::sortOrder, "Sort order"},
+    {17, &PlayerSettings::eightBitMode, "8-bit Mode"},
+    {18, &PlayerSettings::gusDmaDownload, "GUS DMA Download"},
+    {19, &PlayerSettings::gusTimer, "GUS Timer"},
+    {20, &PlayerSettings::player, "Player"},
+    {21, &PlayerSettings::swapCount, "Swap count"},
+    {22, &PlayerSettings::effect, "Effect"},
+}};
+
+constexpr size_t kDmaBufferOffset = 5;
+constexpr size_t kPlayerOffset = 20;
+
+uint8_t byteAt(const std::string& bytes, size_t offset) {
+  return static_cast<uint8_t>(bytes[offset]);
+}
+
+// Leading blanks skipped; ends at a comma, CR, LF or the end; a leading double quote
+// runs to the next one.
+std::string readItem(const std::string& text, size_t from) {
+  size_t start = text.find_first_not_of(' ', from);
+  if (start == std::string::npos) return {};
+  if (text[start] == '"') {
+    size_t close = text.find('"', start + 1);
+    return text.substr(start + 1, close == std::string::npos ? std::string::npos
+                                                               : close - start - 1);
+  }
+  size_t end = text.find_first_of(",\r\n", start);
+  return text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+}
+
+}  // namespace
+
+EncodedSettings encodeSettings(const PlayerSettings& settings) {
+  EncodedSettings encoded;
+  encoded.bytes.assign(kSettingsLayoutBytes, '\0');
+  for (const ByteField& byte : kByteFields) {
+    int16_t value = settings.*byte.field;
+    if ((value < 0 || value > 255) && encoded.unfitField.empty()) {
+      encoded.unfitField = byte.name;
+      encoded.unfitValue = value;
+    }
+    encoded.bytes[byte.offset] = static_cast<char>(value & 0xFF);
+  }
+  auto buffer = static_cast<uint16_t>(settings.dmaBuffer);
+  encoded.bytes[kDmaBufferOffset] = static_cast<char>(buffer & 0xFF);
+  encoded.bytes[kDmaBufferOffset + 1] = static_cast<char>(buffer >> 8);
+  encoded.bytes += settings.chosenPlayerPath();
+  return encoded;
+}
+
+bool decodeSettings(const std::string& bytes, PlayerSettings& settings) {
+  if (bytes.size() < kSettingsLayoutBytes) return false;
+  int player = byteAt(bytes, kPlayerOffset);
+  if (player < 1 || player > 3) return false;
+  for (const ByteField& byte : kByteFields) settings.*byte.field = byteAt(bytes, byte.offset);
+  settings.dmaBuffer = static_cast<int16_t>(byteAt(bytes, kDmaBufferOffset) |
+                                            byteAt(bytes, kDmaBufferOffset + 1) << 8);
+  settings.playerPath[settings.player] = readItem(bytes, kSettingsLayoutBytes);
+  return true;
+}
+
+std::string loadSettings(FileSystem& files, PlayerSettings& settings) {
+  std::optional<std::string> bytes = files.readFile(kSettingsFileName);
+  if (!bytes) return std::string("Error: ") + kSettingsFileName + " cannot be read.";
+  if (!decodeSettings(*bytes, settings))
+    return std::string("Error: ") + kSettingsFileName + " is damaged (" +
+           std::to_string(bytes->size()) + " bytes); it was left as it is.";
+  return {};
+}
+
+std::string saveSettings(FileSystem& files, const PlayerSettings& settings) {
+  EncodedSettings encoded = encodeSettings(settings);
+  if (!encoded.unfitField.empty())
+    return "Settings not saved: " + encoded.unfitField + " " +
+           std::to_string(encoded.unfitValue) + " does not fit " + kSettingsFileName + ".";
+  if (!files.writeFile(kSettingsFileName, encoded.bytes))
+    return std::string("Settings not saved: ") + kSettingsFileName + " cannot be written.";
+  return {};
+}
+
+}  // namespace zem

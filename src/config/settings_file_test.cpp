@@ -1,0 +1,106 @@
+#include "config/settings_file.h"
+
+#include <gtest/gtest.h>
+
+#include "testing/memory_file_system.h"
+
+namespace zem {
+namespace {
+
+std::string layout(std::initializer_list<int> bytes, const std::string& path) {
+  std::string file;
+  for (int b : bytes) file += static_cast<char>(b);
+  return file + path;
+}
+
+// soundCard..effect in file order, with 10, 13, 26 and 100 among the values.
+const std::string kEdgeFile =
+    layout({1, 220, 7, 1, 26, 255, 255, 100, 50, 13, 10, 0, 1, 1, 0, 1, 1, 0, 1, 1, 2, 3, 4},
+           "C:\\PLAYERS\\ZEM.EXE");
+
+TEST(SettingsFile, LoadsEveryFieldFromItsOffset) {
+  PlayerSettings s;
+  ASSERT_TRUE(decodeSettings(kEdgeFile, s));
+  EXPECT_EQ(s.soundCard, 1);
+  EXPECT_EQ(s.port, 220);
+  EXPECT_EQ(s.irq, 7);
+  EXPECT_EQ(s.samplingRate, 26);
+  EXPECT_EQ(s.dmaBuffer, -1);
+  EXPECT_EQ(s.stereoPanning, 100);
+  EXPECT_EQ(s.screenHeight, 50);
+  EXPECT_EQ(s.defaultVolume, 13);
+  EXPECT_EQ(s.randomPlay, 10);
+  EXPECT_EQ(s.qualityMode, 0);
+  EXPECT_EQ(s.sortOrder, 1);
+  EXPECT_EQ(s.eightBitMode, 0);
+  EXPECT_EQ(s.player, 2);
+  EXPECT_EQ(s.swapCount, 3);
+  EXPECT_EQ(s.effect, 4);
+  EXPECT_EQ(s.playerPath[2], "C:\\PLAYERS\\ZEM.EXE");
+  EXPECT_EQ(s.playerPath[1], "ZEM.EXE");
+  EXPECT_EQ(s.playerPath[3], "VOK.EXE");
+}
+
+TEST(SettingsFile, SavesBackByteForByte) {
+  testing::MemoryFileSystem files;
+  files.files["VORIREVA.CFG"] = kEdgeFile;
+  PlayerSettings s;
+  ASSERT_EQ(loadSettings(files, s), "");
+  files.files.clear();
+  ASSERT_EQ(saveSettings(files, s), "");
+  EXPECT_EQ(files.files["VORIREVA.CFG"], kEdgeFile);
+  EXPECT_EQ(files.files["VORIREVA.CFG"].size(), 23u + 18u);
+}
+
+TEST(SettingsFile, PlayerPathFollowsTheItemRule) {
+  struct Case {
+    std::string stored;
+    std::string loaded;
+  } cases[] = {
+      {"  ZEM.EXE", "ZEM.EXE"},           {"ZEM.EXE\r\n", "ZEM.EXE"},
+      {"A.EXE,B", "A.EXE"},               {"\"C:\\A B\\Z.EXE\"x", "C:\\A B\\Z.EXE"},
+      {"", ""},                           {"\"OPEN", "OPEN"},
+  };
+  for (const Case& c : cases) {
+    PlayerSettings s;
+    ASSERT_TRUE(decodeSettings(layout({0, 0, 0, 0, 21, 0, 0, 64, 25, 64, 0, 0, 1, 1, 1, 1,
+                                       0, 0, 1, 1, 1, 0, 11},
+                                      c.stored),
+                               s));
+    EXPECT_EQ(s.playerPath[1], c.loaded) << c.stored;
+  }
+}
+
+TEST(SettingsFile, RefusesFilesItCannotPlace) {
+  PlayerSettings s;
+  EXPECT_FALSE(decodeSettings(std::string(22, '\1'), s));
+  std::string noPlayer = kEdgeFile;
+  noPlayer[20] = 0;
+  EXPECT_FALSE(decodeSettings(noPlayer, s));
+
+  testing::MemoryFileSystem files;
+  files.files["VORIREVA.CFG"] = "short";
+  EXPECT_NE(loadSettings(files, s), "");
+  EXPECT_EQ(files.files["VORIREVA.CFG"], "short");
+}
+
+TEST(SettingsFile, NeverStoresAValueThatDoesNotFitItsByte) {
+  testing::MemoryFileSystem files;
+  files.files["VORIREVA.CFG"] = kEdgeFile;
+  PlayerSettings s;
+  s.port = 0x220;
+  EXPECT_EQ(saveSettings(files, s), "Settings not saved: Port Address 544 does not fit VORIREVA.CFG.");
+  EXPECT_EQ(files.files["VORIREVA.CFG"], kEdgeFile);
+}
+
+TEST(SettingsFile, AFailedWriteIsReported) {
+  testing::MemoryFileSystem files;
+  files.files["VORIREVA.CFG"] = kEdgeFile;
+  files.writesFail = true;
+  EXPECT_EQ(saveSettings(files, PlayerSettings{}),
+            "Settings not saved: VORIREVA.CFG cannot be written.");
+  EXPECT_EQ(files.files["VORIREVA.CFG"], kEdgeFile);
+}
+
+}  // namespace
+}  // namespace zem
