@@ -63,6 +63,17 @@ class Console {
   int background_ = 0;
   bool takenOver_ = false;  // false while start-up text still streams to the terminal
   bool shutDown_ = false;
+  // A character landed in column 80: the cursor stays there until the next character
+  // moves it on, so an 80-character line followed by a line end fills exactly one row.
+  bool wrapPending_ = false;
+
+  void takeOver();
+  uint8_t currentAttribute() const;
+  void putCharacter(uint8_t character);
+  void newLine();
+  void scrollUp();
+  void cursorBack();
+  std::string readReply(Key first);
 };
 
 }  // namespace zem

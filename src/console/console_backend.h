@@ -36,6 +36,10 @@ class ConsoleBackend {
 
   // The program ends: give the terminal back as it was, leaving the last screen on it.
   virtual void shutdown(const ScreenGrid& grid) = 0;
+
+  // The Console's live grid, or null once the Console is gone. A backend that must act
+  // when the program ends without the Console's destructor (std::exit) reads it then.
+  virtual void attach(const ScreenGrid* /*grid*/) {}
 };
 
 }  // namespace zem

@@ -19,6 +19,7 @@ struct ScreenGrid {
   int rows = 25;
   int cursorRow = 1;     // 1-based
   int cursorColumn = 1;  // 1-based
+  bool cursorVisible = false;  // shown while a reply is typed
   std::vector<Cell> cells = std::vector<Cell>(25 * kColumns);
 
   Cell& at(int row, int column) { return cells[(row - 1) * kColumns + (column - 1)]; }

@@ -1,0 +1,240 @@
+// Console: the text screen model. Every write changes the grid; a backend only shows it.
+// Until the shell first clears, resizes or positions on the screen, writes also stream
+// to the backend as plain text, so start-up messages appear where the user's shell left
+// the terminal cursor.
+#include "console/console.h"
+
+#include <algorithm>
+#include <charconv>
+#include <optional>
+#include <string>
+#include <utility>
+
+namespace zem {
+
+namespace {
+
+constexpr int kColumns = ScreenGrid::kColumns;
+constexpr std::size_t kReplyLimit = 255;  // the longest line DOS line input takes
+constexpr std::string_view kRedoMessage = "Redo from start";
+
+bool isSupportedRows(int rows) { return rows == 25 || rows == 43 || rows == 50; }
+
+// A reply to readInteger: optional blanks, an optional sign, digits, optional blanks.
+// Empty gives 0; anything else, or a value outside 16 bits, is refused.
+std::optional<int16_t> parseInteger(std::string_view reply) {
+  const auto first = reply.find_first_not_of(' ');
+  if (first == std::string_view::npos) return int16_t{0};
+  reply = reply.substr(first, reply.find_last_not_of(' ') - first + 1);
+  bool negative = false;
+  if (reply.front() == '+' || reply.front() == '-') {
+    negative = reply.front() == '-';
+    reply.remove_prefix(1);
+  }
+  if (reply.empty() || reply.size() > 6) return std::nullopt;
+  int magnitude = 0;
+  const auto [end, error] = std::from_chars(reply.data(), reply.data() + reply.size(), magnitude);
+  if (error != std::errc{} || end != reply.data() + reply.size()) return std::nullopt;
+  const int value = negative ? -magnitude : magnitude;
+  if (value < -32768 || value > 32767) return std::nullopt;
+  return static_cast<int16_t>(value);
+}
+
+}  // namespace
+
+Console::Console(std::unique_ptr<ConsoleBackend> backend) : backend_(std::move(backend)) {
+  backend_->attach(&grid_);
+}
+
+Console::~Console() {
+  if (shutDown_) return;
+  shutDown_ = true;
+  flush();
+  backend_->attach(nullptr);
+  backend_->shutdown(grid_);
+}
+
+void Console::takeOver() { takenOver_ = true; }
+
+uint8_t Console::currentAttribute() const {
+  return static_cast<uint8_t>(foreground_ + 16 * background_);
+}
+
+void Console::setRows(int rows) {
+  takeOver();
+  grid_.rows = isSupportedRows(rows) ? rows : 25;
+  grid_.cells.assign(static_cast<std::size_t>(grid_.rows) * kColumns, Cell{});
+  clear();
+}
+
+void Console::clear() {
+  takeOver();
+  std::fill(grid_.cells.begin(), grid_.cells.end(), Cell{' ', currentAttribute()});
+  grid_.cursorRow = 1;
+  grid_.cursorColumn = 1;
+  wrapPending_ = false;
+}
+
+void Console::setColours(int foreground, int background) {
+  setForeground(foreground);
+  setBackground(background);
+}
+
+void Console::setForeground(int foreground) { foreground_ = foreground & 15; }
+void Console::setBackground(int background) { background_ = background & 7; }
+
+void Console::moveTo(int row, int column) {
+  takeOver();
+  grid_.cursorRow = std::clamp(row, 1, grid_.rows);
+  grid_.cursorColumn = std::clamp(column, 1, kColumns);
+  wrapPending_ = false;
+}
+
+void Console::scrollUp() {
+  std::move(grid_.cells.begin() + kColumns, grid_.cells.end(), grid_.cells.begin());
+  std::fill(grid_.cells.end() - kColumns, grid_.cells.end(), Cell{' ', currentAttribute()});
+}
+
+// To column 1 of the next row; from the last row the screen scrolls instead.
+void Console::newLine() {
+  wrapPending_ = false;
+  grid_.cursorColumn = 1;
+  if (grid_.cursorRow < grid_.rows) {
+    ++grid_.cursorRow;
+  } else {
+    scrollUp();
+  }
+}
+
+void Console::putCharacter(uint8_t character) {
+  if (wrapPending_) newLine();
+  grid_.at(grid_.cursorRow, grid_.cursorColumn) = Cell{character, currentAttribute()};
+  if (grid_.cursorColumn < kColumns) {
+    ++grid_.cursorColumn;
+  } else {
+    wrapPending_ = true;
+  }
+}
+
+void Console::write(std::string_view text) {
+  if (!takenOver_) backend_->streamText(text);
+  for (const char c : text) putCharacter(static_cast<uint8_t>(c));
+}
+
+void Console::writeLine(std::string_view text) {
+  write(text);
+  if (!takenOver_) backend_->streamText("\n");
+  newLine();
+}
+
+void Console::writeNumber(int16_t value) {
+  const int number = value;
+  std::string text = number < 0 ? "-" : " ";
+  text += std::to_string(number < 0 ? -number : number);
+  text += ' ';
+  write(text);
+}
+
+void Console::writeNumberLine(int16_t value) {
+  writeNumber(value);
+  writeLine();
+}
+
+void Console::tabTo(int column) {
+  column = std::clamp(column, 1, kColumns);
+  if (wrapPending_ || grid_.cursorColumn > column) {
+    if (!takenOver_) backend_->streamText("\n");
+    newLine();
+  }
+  write(std::string(static_cast<std::size_t>(column - grid_.cursorColumn), ' '));
+}
+
+uint8_t Console::cellCharacter(int row, int column) const {
+  if (row < 1 || row > grid_.rows || column < 1 || column > kColumns) return ' ';
+  return grid_.at(row, column).character;
+}
+
+uint8_t Console::cellAttribute(int row, int column) const {
+  if (row < 1 || row > grid_.rows || column < 1 || column > kColumns) return 0;
+  return grid_.at(row, column).attribute;
+}
+
+Key Console::pollKey() {
+  flush();
+  return backend_->pollKey();
+}
+
+Key Console::readKey() {
+  flush();
+  return backend_->waitKey();
+}
+
+// One step back over the last echoed character, blanking it.
+void Console::cursorBack() {
+  if (wrapPending_) {
+    wrapPending_ = false;
+  } else if (grid_.cursorColumn > 1) {
+    --grid_.cursorColumn;
+  } else if (grid_.cursorRow > 1) {
+    --grid_.cursorRow;
+    grid_.cursorColumn = kColumns;
+  } else {
+    return;
+  }
+  grid_.at(grid_.cursorRow, grid_.cursorColumn) = Cell{' ', currentAttribute()};
+}
+
+// Echoes a typed line until Enter; `first` is a key already read, or none.
+std::string Console::readReply(Key first) {
+  std::string reply;
+  grid_.cursorVisible = true;
+  for (Key key = first.isNone() ? readKey() : first;; key = readKey()) {
+    if (key == keys::Enter) break;
+    if (key == keys::Backspace) {
+      if (!reply.empty()) {
+        reply.pop_back();
+        cursorBack();
+      }
+    } else if (key.kind == Key::Kind::Plain && key.code >= 32 && reply.size() < kReplyLimit) {
+      reply += static_cast<char>(key.code);
+      write(std::string_view(&reply.back(), 1));
+    }
+  }
+  grid_.cursorVisible = false;
+  newLine();
+  return reply;
+}
+
+// A refused reply is taken off the screen again, and "Redo from start" stands at the
+// reply's place until the next key; the reply is then typed at the same place. The
+// shell asks for numbers inside its panels, where a new line would break the frame.
+int16_t Console::readInteger() {
+  const ScreenGrid before = grid_;
+  const bool wrapBefore = wrapPending_;
+  Key first = Key::none();
+  for (;;) {
+    if (const auto value = parseInteger(readReply(first))) return *value;
+    grid_ = before;
+    const int column = std::min(grid_.cursorColumn, kColumns - int(kRedoMessage.size()) + 1);
+    moveTo(grid_.cursorRow, column);
+    write(kRedoMessage);
+    beep();
+    first = readKey();
+    grid_ = before;
+    wrapPending_ = wrapBefore;
+  }
+}
+
+std::string Console::readText() { return readReply(Key::none()); }
+
+void Console::beep() { backend_->beep(); }
+
+void Console::flush() {
+  if (takenOver_) backend_->present(grid_);
+}
+
+void Console::suspend() { backend_->suspend(grid_); }
+
+void Console::resume() { backend_->resume(); }
+
+}  // namespace zem

@@ -1,0 +1,271 @@
+// The console model: writing, wrapping, scrolling, number form, tabs and typed replies.
+#include "console/console.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "console/scripted_backend.h"
+
+namespace zem {
+namespace {
+
+std::string rowText(const Console& console, int row, int from = 1, int to = 80) {
+  std::string text;
+  for (int c = from; c <= to; ++c) text += char(console.cellCharacter(row, c));
+  return text;
+}
+
+std::unique_ptr<Console> consoleTyping(std::vector<Key> keys) {
+  auto console = std::make_unique<Console>(std::make_unique<ScriptedBackend>(std::move(keys)));
+  console->setRows(25);
+  return console;
+}
+
+std::vector<Key> operator+(std::vector<Key> a, const std::vector<Key>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+const std::vector<Key> kEnter = {keys::Enter};
+
+TEST(ConsoleWriteNumber, PrintForm) {
+  struct Case {
+    int16_t value;
+    std::string text;
+  };
+  const Case cases[] = {{0, " 0 "},           {5, " 5 "},        {-4, "-4 "},
+                        {100, " 100 "},       {32000, " 32000 "}, {32767, " 32767 "},
+                        {-32768, "-32768 "}};
+  for (const Case& c : cases) {
+    auto console = consoleTyping({});
+    console->moveTo(3, 10);
+    console->writeNumber(c.value);
+    EXPECT_EQ(rowText(*console, 3, 10, 9 + int(c.text.size())), c.text) << c.value;
+    EXPECT_EQ(console->cursorColumn(), 10 + int(c.text.size())) << c.value;
+  }
+}
+
+TEST(ConsoleTabTo, PadsOrStartsNextRow) {
+  struct Case {
+    int startColumn;
+    int target;
+    int endRow;
+    int endColumn;
+    int blanksOnStartRow;
+  };
+  const Case cases[] = {
+      {5, 20, 2, 20, 15},  // pads forward on the same row
+      {20, 20, 2, 20, 0},  // already there: nothing written
+      {30, 20, 3, 20, 0},  // beyond: next row, padded from column 1
+  };
+  for (const Case& c : cases) {
+    auto console = consoleTyping({});
+    console->setColours(15, 0);
+    console->clear();
+    console->setColours(14, 1);
+    console->moveTo(2, c.startColumn);
+    console->tabTo(c.target);
+    EXPECT_EQ(console->cursorRow(), c.endRow) << c.startColumn;
+    EXPECT_EQ(console->cursorColumn(), c.endColumn) << c.startColumn;
+    int painted = 0;
+    for (int col = 1; col <= 80; ++col) painted += console->cellAttribute(2, col) == 14 + 16;
+    EXPECT_EQ(painted, c.blanksOnStartRow) << c.startColumn;
+    if (c.endRow == 3) {
+      EXPECT_EQ(console->cellAttribute(3, 1), 14 + 16);
+      EXPECT_EQ(console->cellAttribute(3, 19), 14 + 16);
+      EXPECT_EQ(console->cellAttribute(3, 20), 15);
+    }
+  }
+}
+
+TEST(ConsoleWrite, WrapsPastColumn80AndKeepsGlyphCodes) {
+  auto console = consoleTyping({});
+  console->moveTo(4, 78);
+  console->write(std::string("ab\x1a\x1b") + "\xdb");
+  EXPECT_EQ(rowText(*console, 4, 78, 80), "ab\x1a");
+  EXPECT_EQ(rowText(*console, 5, 1, 2), "\x1b\xdb");
+  EXPECT_EQ(console->cursorRow(), 5);
+  EXPECT_EQ(console->cursorColumn(), 3);
+}
+
+TEST(ConsoleWrite, FullRowThenLineEndAdvancesOneRow) {
+  auto console = consoleTyping({});
+  console->writeLine(std::string(80, 'x'));
+  console->writeLine("next");
+  EXPECT_EQ(rowText(*console, 2, 1, 4), "next");
+  EXPECT_EQ(console->cursorRow(), 3);
+}
+
+TEST(ConsoleWrite, BottomRightCellDoesNotScroll) {
+  auto console = consoleTyping({});
+  console->moveTo(1, 1);
+  console->write("top");
+  console->moveTo(25, 80);
+  console->write("z");
+  EXPECT_EQ(rowText(*console, 1, 1, 3), "top");
+  EXPECT_EQ(console->cellCharacter(25, 80), 'z');
+  console->write("y");  // only the next character scrolls
+  EXPECT_EQ(rowText(*console, 24, 80, 80), "z");
+  EXPECT_EQ(console->cellCharacter(25, 1), 'y');
+}
+
+TEST(ConsoleWriteLine, LastRowScrollsInCurrentColours) {
+  auto console = consoleTyping({});
+  console->moveTo(1, 1);
+  console->write("first");
+  console->moveTo(2, 1);
+  console->write("second");
+  console->setColours(14, 1);
+  console->moveTo(25, 1);
+  console->writeLine("last");
+  EXPECT_EQ(rowText(*console, 1, 1, 6), "second");
+  EXPECT_EQ(rowText(*console, 24, 1, 4), "last");
+  EXPECT_EQ(rowText(*console, 25), std::string(80, ' '));
+  EXPECT_EQ(console->cellAttribute(25, 1), 14 + 16);
+  EXPECT_EQ(console->cursorRow(), 25);
+  EXPECT_EQ(console->cursorColumn(), 1);
+}
+
+TEST(ConsoleSetRows, ResizesAndClearsInCurrentColours) {
+  auto console = consoleTyping({});
+  console->write("junk");
+  console->setColours(8, 1);
+  console->setRows(50);
+  EXPECT_EQ(console->rows(), 50);
+  EXPECT_EQ(console->cellCharacter(50, 80), ' ');
+  EXPECT_EQ(console->cellAttribute(50, 80), 8 + 16);
+  EXPECT_EQ(console->cellAttribute(1, 1), 8 + 16);
+  EXPECT_EQ(console->cursorRow(), 1);
+}
+
+TEST(ConsoleReadInteger, RepliesAndRefusals) {
+  struct Case {
+    std::vector<Key> keys;
+    int16_t value;
+  };
+  const Case cases[] = {
+      {kEnter, 0},
+      {ScriptedBackend::typing("220") + kEnter, 220},
+      {ScriptedBackend::typing("-32768") + kEnter, -32768},
+      {ScriptedBackend::typing(" 7 ") + kEnter, 7},
+      {ScriptedBackend::typing("abc") + kEnter + ScriptedBackend::typing("5") + kEnter, 5},
+      {ScriptedBackend::typing("32768") + kEnter + kEnter, 0},
+      {ScriptedBackend::typing("99999999") + kEnter + ScriptedBackend::typing("-1") + kEnter,
+       -1},
+      {ScriptedBackend::typing("1x") + kEnter + ScriptedBackend::typing("12") + kEnter, 12},
+      {ScriptedBackend::typing("-") + kEnter + ScriptedBackend::typing("3") + kEnter, 3},
+      {ScriptedBackend::typing("19") + std::vector<Key>{keys::Backspace} +
+           ScriptedBackend::typing("8") + kEnter,
+       18},
+  };
+  for (const Case& c : cases) {
+    auto console = consoleTyping(c.keys);
+    console->moveTo(22, 72);
+    EXPECT_EQ(console->readInteger(), c.value);
+  }
+}
+
+TEST(ConsoleReadInteger, RefusalShowsMessageAndRetypesInPlace) {
+  // The retyped reply must land where the first one started, with the frame intact.
+  struct Probe : ScriptedBackend {
+    using ScriptedBackend::ScriptedBackend;
+    Console* console = nullptr;
+    std::string seenAfterRefusal;
+    int waits = 0;
+    Key waitKey() override {
+      if (++waits == 5) {  // after "abc", Enter: the message is on the screen
+        for (int c = 66; c <= 80; ++c) seenAfterRefusal += char(console->cellCharacter(22, c));
+      }
+      return ScriptedBackend::waitKey();
+    }
+  };
+  auto probe = std::make_unique<Probe>(ScriptedBackend::typing("abc") + kEnter +
+                                       ScriptedBackend::typing("42") + kEnter);
+  Probe* seen = probe.get();
+  Console console(std::move(probe));
+  seen->console = &console;
+  console.setRows(50);
+  console.moveTo(22, 79);
+  console.write("|");
+  console.setColours(14, 0);
+  console.moveTo(22, 72);
+  EXPECT_EQ(console.readInteger(), 42);
+  EXPECT_EQ(seen->seenAfterRefusal, "Redo from start");
+  EXPECT_EQ(rowText(console, 22, 72, 79), "42     |");
+  EXPECT_EQ(console.cellAttribute(22, 72), 14);
+  EXPECT_EQ(console.cursorRow(), 23);
+  EXPECT_EQ(console.cursorColumn(), 1);
+}
+
+TEST(ConsoleReadText, EchoesWithBackspaceAndEndsOnNextRow) {
+  const std::vector<Key> keys = ScriptedBackend::typing("C:\\MOX") +
+                                std::vector<Key>{keys::Backspace, keys::Up} +
+                                ScriptedBackend::typing("DS") + kEnter;
+  auto console = consoleTyping(keys);
+  console->setColours(14, 0);
+  console->moveTo(18, 56);
+  EXPECT_EQ(console->readText(), "C:\\MODS");
+  EXPECT_EQ(rowText(*console, 18, 56, 63), "C:\\MODS ");
+  EXPECT_EQ(console->cellAttribute(18, 56), 14);
+  EXPECT_EQ(console->cursorRow(), 19);
+  EXPECT_EQ(console->cursorColumn(), 1);
+}
+
+TEST(ConsoleReadText, EmptyReplyAndBackspaceAcrossWrap) {
+  auto empty = consoleTyping(std::vector<Key>{keys::Backspace} + kEnter);
+  empty->moveTo(5, 10);
+  EXPECT_EQ(empty->readText(), "");
+  EXPECT_EQ(rowText(*empty, 5, 9, 10), "  ");
+
+  const std::vector<Key> keys = ScriptedBackend::typing("abc") +
+                                std::vector<Key>{keys::Backspace, keys::Backspace} +
+                                ScriptedBackend::typing("Z") + kEnter;
+  auto wrapped = consoleTyping(keys);
+  wrapped->moveTo(5, 79);
+  EXPECT_EQ(wrapped->readText(), "aZ");
+  EXPECT_EQ(rowText(*wrapped, 5, 79, 80), "aZ");
+  EXPECT_EQ(wrapped->cellCharacter(6, 1), ' ');
+  EXPECT_EQ(wrapped->cursorRow(), 6);
+}
+
+// Start-up messages are streamed as plain text until the screen is taken over.
+TEST(ConsoleTakeOver, StreamsUntilFirstPositioning) {
+  struct Recorder : ScriptedBackend {
+    std::string* streamed;
+    int* presents;
+    Recorder(std::string* s, int* p) : streamed(s), presents(p) {}
+    void streamText(std::string_view text) override { *streamed += text; }
+    void present(const ScreenGrid&) override { ++*presents; }
+  };
+  std::string streamed;
+  int presents = 0;
+  {
+    Console console(std::make_unique<Recorder>(&streamed, &presents));
+    console.writeLine("Swapper disabled.");
+    console.write("Error: ");
+    console.flush();
+    EXPECT_EQ(presents, 0);
+    console.moveTo(7, 4);
+    console.write("later");
+    console.flush();
+    EXPECT_EQ(presents, 1);
+  }
+  EXPECT_EQ(streamed, "Swapper disabled.\nError: ");
+}
+
+TEST(ConsoleShutdown, BackendShutDownOnce) {
+  struct Counter : ScriptedBackend {
+    int* shutdowns;
+    explicit Counter(int* s) : shutdowns(s) {}
+    void shutdown(const ScreenGrid&) override { ++*shutdowns; }
+  };
+  int shutdowns = 0;
+  { Console console(std::make_unique<Counter>(&shutdowns)); }
+  EXPECT_EQ(shutdowns, 1);
+}
+
+}  // namespace
+}  // namespace zem
