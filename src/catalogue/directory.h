@@ -1,0 +1,49 @@
+// Which directory the shell shows: the start directory, the one typed after N, the
+// existence test through the command interpreter, the song-file filter and the counting
+// scan that gives a fresh catalogue its entries.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "app/shell_state.h"
+#include "catalogue/catalogue.h"
+#include "console/console.h"
+#include "platform/command_runner.h"
+#include "platform/file_system.h"
+#include "ui/tag_list.h"
+
+namespace zem {
+
+enum class StartOutcome { Scan, EndProgram };
+enum class NewDirectoryOutcome { Scan, KeyLoop };
+
+// Empty: the current directory, untested. Otherwise the normalised text must exist;
+// when it does not, "Error: Directory not found." is written at the cursor and the
+// caller ends the program.
+StartOutcome chooseStartDirectory(const std::string& startDirectory, Catalogue& catalogue,
+                                  FileSystem& files, CommandRunner& commands,
+                                  Console& console);
+
+// The N key. While an archive is open, an accepted directory closes the archive view
+// (archiveMode is cleared) so that a later Esc never zooms out of the typed directory;
+// the extraction directory stays on disk as it is.
+NewDirectoryOutcome askNewDirectory(Catalogue& catalogue, FileSystem& files,
+                                    CommandRunner& commands, Console& console);
+
+// A leading backslash unless it starts "X:" or "\"; a trailing backslash.
+std::string normaliseDirectory(std::string_view directory);
+
+// True when at least one file matches dir followed by *.*; an empty directory counts as
+// absent. Uses the scratch file HI of the current directory and removes it again.
+bool directoryExists(const std::string& dir, FileSystem& files, CommandRunner& commands);
+
+// The last three characters (or the whole shorter name) occur in the run-together
+// extension text, case as given.
+bool isSongFileName(std::string_view name);
+
+// Counts the accepted files of currentPath (at most kMaxCatalogueEntries, at least 1),
+// leaves that many empty entries, puts the selection on entry 1 and empties the tags.
+void scanDirectory(Catalogue& catalogue, ShellState& state, TagList& tags, FileSystem& files);
+
+}  // namespace zem

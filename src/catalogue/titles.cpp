@@ -1,0 +1,136 @@
+// Reading titles and sizes from the directory. Each file is opened once for its length
+// and its first 26 bytes.
+#include "catalogue/titles.h"
+
+#include <array>
+
+#include "catalogue/directory.h"
+#include "catalogue/sort.h"
+#include "catalogue/state_file.h"
+#include "console/primitives.h"
+
+namespace zem {
+namespace {
+
+struct TitleRule {
+  std::string_view tail;
+  size_t first;   // header byte where the title starts
+  size_t length;  // 0: an archive, titled by its tail
+};
+
+constexpr std::array<TitleRule, 9> kTitleRules = {{
+    {"669", 2, 24},  // the song message follows a 2-byte signature
+    {"MTM", 4, 20},  // the name follows the 4-byte signature and version
+    {"FAR", 4, 22},  // the name follows the 4-byte signature
+    {"AMF", 4, 22},  // the name follows the 4-byte signature and version
+    {"ZIP", 0, 0},   // archives are titled by their tail
+    {"ARJ", 0, 0},   // likewise
+    {"LZH", 0, 0},   // likewise
+    {"S3M", 0, 24},  // the name opens the header
+    {"STM", 0, 24},  // the name opens the header
+}};
+constexpr TitleRule kDefaultRule = {"", 0, 20};  // MOD, NST and the straddling tails
+
+const TitleRule& ruleFor(std::string_view tail) {
+  for (const auto& rule : kTitleRules) {
+    if (rule.tail == tail) return rule;
+  }
+  return kDefaultRule;
+}
+
+std::string_view tailOf(std::string_view name) {
+  return name.size() > 3 ? name.substr(name.size() - 3) : name;
+}
+
+CatalogueEntry readEntry(const std::string& directory, const std::string& name,
+                         FileSystem& files) {
+  CatalogueEntry entry;
+  entry.fileName = name;
+  auto header = files.readHeader(directory + name, kHeaderBytes);
+  if (!header) {
+    entry.songTitle = std::string(kTitleLength, ' ');
+    return entry;
+  }
+  entry.sizeKb = sizeKbFromLength(header->length);
+  entry.songTitle = titleFromHeader(tailOf(name), header->bytes);
+  return entry;
+}
+
+void showReadingLine(Console& console) {
+  console.setColours(7, 0);
+  console.moveTo(46, 3);
+  console.write("Reading Song" + std::string(20, ' '));
+  console.writeLine();
+}
+
+void showProgress(Console& console, int16_t count, int16_t total) {
+  console.moveTo(46, 15);
+  console.writeNumber(count);
+  console.write("of");
+  console.writeNumber(total);
+  console.flush();
+}
+
+}  // namespace
+
+std::string titleFromHeader(std::string_view tail, std::string_view header) {
+  const TitleRule& rule = ruleFor(tail);
+  if (rule.length == 0) return std::string(tail) + " archive";
+  std::string padded(header.substr(0, kHeaderBytes));
+  padded.resize(kHeaderBytes, ' ');
+  return padded.substr(rule.first, rule.length);
+}
+
+std::string fitTitle(std::string title) {
+  if (auto nul = title.find('\0'); nul != std::string::npos) title.resize(nul);
+  if (title.size() < kTitleLength) title.resize(kTitleLength, ' ');
+  return title;
+}
+
+int16_t sizeKbFromLength(int64_t length) {
+  return static_cast<int16_t>(static_cast<uint16_t>((length / 1024) & 0xFFFF));
+}
+
+bool readCatalogue(Catalogue& catalogue, int16_t total, FileSystem& files, Console& console) {
+  showReadingLine(console);
+  std::vector<CatalogueEntry> entries;
+  bool complete = true;
+  for (const auto& name : files.listPlainFiles(catalogue.currentPath + "*.*")) {
+    if (!isSongFileName(name)) continue;
+    if (entries.size() == kMaxCatalogueEntries) {
+      complete = false;
+      break;
+    }
+    showProgress(console, static_cast<int16_t>(entries.size() + 1), total);
+    entries.push_back(readEntry(catalogue.currentPath, name, files));
+  }
+  if (entries.empty()) entries.push_back({"", std::string(kPlaceholderTitle), 0});
+  for (auto& entry : entries) entry.songTitle = fitTitle(std::move(entry.songTitle));
+  catalogue.entries = std::move(entries);
+  return complete;
+}
+
+void loadCatalogue(Catalogue& catalogue, const ShellState& state,
+                   const PlayerSettings& settings, FileSystem& files, CommandRunner& commands,
+                   Console& console) {
+  if (!catalogue.needsLoading()) return;
+  const int16_t total = catalogue.count();
+  bool complete = true;
+  bool restored = false;
+  switch (stateFileChoice(catalogue, state, files)) {
+    case StateFileChoice::Restore:
+      restored = restoreFromStateFile(catalogue, files, commands, console);
+      break;
+    case StateFileChoice::DiscardAndRead:
+      discardStateFile(commands);
+      break;
+    case StateFileChoice::ReadDirectory:
+      break;
+  }
+  if (!restored) complete = readCatalogue(catalogue, total, files, console);
+  sortCatalogue(catalogue, sortKeyFor(settings));
+  clearMessageArea(console);
+  if (!complete) console.write(kCatalogueFullMessage);
+}
+
+}  // namespace zem
