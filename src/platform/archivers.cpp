@@ -1,0 +1,124 @@
+// The archiver adapters. Each tool extracts into a fresh hidden folder inside the target
+// directory; only the regular files found there are then moved, flat, into the target,
+// so stored folders, links and odd paths inside an archive never reach anything else.
+#include "platform/archivers.h"
+
+#include <stdlib.h>
+
+#include <system_error>
+
+#include "platform/interpreter_text.h"
+
+namespace zem {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ArchiverRequest {
+  std::string archive;    // DOS path
+  std::string directory;  // DOS path, empty for the current directory
+};
+
+std::string bareName(const std::string& word) {
+  std::string upper = upperCase(namePart(word));
+  for (const char* extension : {".EXE", ".COM"}) {
+    size_t length = std::char_traits<char>::length(extension);
+    if (upper.size() > length && upper.compare(upper.size() - length, length, extension) == 0)
+      upper.erase(upper.size() - length);
+  }
+  return upper;
+}
+
+// PKUNZIP archive [dir]; ARJ e archive [dir]; LHA e archive [dir]. Switches are skipped.
+std::optional<ArchiverRequest> parseRequest(const std::string& tool,
+                                            const std::vector<std::string>& words) {
+  std::vector<std::string> args;
+  for (size_t i = 1; i < words.size(); ++i)
+    if (!words[i].empty() && words[i][0] != '-' && words[i][0] != '/') args.push_back(words[i]);
+  if (tool != "PKUNZIP") {
+    if (args.empty() || (upperCase(args[0]) != "E" && upperCase(args[0]) != "X"))
+      return std::nullopt;
+    args.erase(args.begin());
+  }
+  if (args.empty()) return std::nullopt;
+  return ArchiverRequest{args[0], args.size() > 1 ? args[1] : std::string()};
+}
+
+// The Debian program's argument vector extracting `archive` into `into`.
+std::vector<std::string> toolArguments(const std::string& tool, const fs::path& program,
+                                       const fs::path& archive, const fs::path& into) {
+  if (tool == "PKUNZIP")  // -j: no stored folders; -o: overwrite
+    return {program.string(), "-o", "-j", "-qq", archive.string(), "-d", into.string()};
+  if (tool == "ARJ")  // e: without paths; -y: yes to every question
+    return {program.string(), "e", "-y", archive.string(), into.string() + "/"};
+  // LHA: e extract, i ignore paths, q quiet and overwrite, w= the target folder
+  return {program.string(), "-eiqw=" + into.string(), archive.string()};
+}
+
+const char* debianProgram(const std::string& tool) {
+  if (tool == "PKUNZIP") return "unzip";
+  if (tool == "ARJ") return "arj";
+  return "lha";
+}
+
+std::optional<fs::path> makeStaging(const fs::path& directory) {
+  std::string pattern = (directory / ".zem-extract-XXXXXX").string();
+  if (!::mkdtemp(pattern.data())) return std::nullopt;
+  return fs::path(pattern);
+}
+
+// Moves every regular file below `staging` into `directory` and removes `staging`.
+void flattenInto(const fs::path& staging, const fs::path& directory) {
+  std::error_code error;
+  std::vector<fs::path> found;
+  for (auto it = fs::recursive_directory_iterator(staging, error);
+       !error && it != fs::recursive_directory_iterator(); it.increment(error))
+    if (it->symlink_status(error).type() == fs::file_type::regular) found.push_back(it->path());
+  for (const auto& file : found) {
+    fs::path target = directory / file.filename();
+    if (fs::symlink_status(target, error).type() == fs::file_type::directory) continue;
+    fs::rename(file, target, error);
+  }
+  fs::remove_all(staging, error);
+}
+
+}  // namespace
+
+bool isArchiverName(const std::string& word) {
+  if (word.find_first_of("\\:") != std::string::npos) return false;
+  std::string name = bareName(word);
+  return name == "PKUNZIP" || name == "ARJ" || name == "LHA";
+}
+
+void runArchiver(DosFileSystem& files, const std::vector<std::string>& words, ProgramIo io,
+                 const std::function<void(const std::string&)>& say) {
+  std::string tool = bareName(words[0]);
+  auto request = parseRequest(tool, words);
+  if (!request) {
+    say("Required parameter missing");
+    return;
+  }
+  auto archive = files.hostPath(request->archive);
+  if (!archive || !files.fileExists(request->archive)) {
+    say("File not found - " + request->archive);
+    return;
+  }
+  std::error_code error;
+  auto directory = request->directory.empty() ? std::optional(fs::current_path(error))
+                                              : files.hostPath(request->directory);
+  if (!directory || !fs::is_directory(*directory, error)) {
+    say("Invalid directory - " + request->directory);
+    return;
+  }
+  auto program = findHostProgram(debianProgram(tool));
+  auto staging = program ? makeStaging(*directory) : std::nullopt;
+  if (!staging) {
+    say(program ? "Cannot extract into " + request->directory : "Bad command or file name");
+    return;
+  }
+  runProgram(program->hostPath, toolArguments(tool, program->hostPath, *archive, *staging), io);
+  flattenInto(*staging, *directory);
+}
+
+}  // namespace zem

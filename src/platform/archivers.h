@@ -1,0 +1,24 @@
+// The DOS archivers PKUNZIP, ARJ and LHA, which have no file of their own here: each line
+// is carried out by the matching Debian program. Whatever an archive holds, only its
+// plain files land in the target directory, flat, and nothing is written outside it.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/dos_file_system.h"
+#include "platform/programs.h"
+
+namespace zem {
+
+// True for a command word that names one of the archivers (PKUNZIP, ARJ, LHA, with or
+// without .EXE, any case).
+bool isArchiverName(const std::string& word);
+
+// Runs an archiver line given as its words ("PKUNZIP archive dir", "ARJ e archive dir",
+// "LHA e archive dir"). Messages go through `say`.
+void runArchiver(DosFileSystem& files, const std::vector<std::string>& words, ProgramIo io,
+                 const std::function<void(const std::string&)>& say);
+
+}  // namespace zem

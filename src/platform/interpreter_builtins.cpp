@@ -1,0 +1,352 @@
+// The built-in commands: what DOS does for each, with its messages.
+#include "platform/interpreter_builtins.h"
+
+#include <unistd.h>
+
+#include <array>
+#include <filesystem>
+#include <string_view>
+#include <system_error>
+
+#include "platform/interpreter_text.h"
+
+namespace zem {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The arguments after the command word, without switches such as /Y.
+std::vector<std::string> arguments(const CommandStage& stage) {
+  std::vector<std::string> result;
+  for (size_t i = 1; i < stage.words.size(); ++i)
+    if (stage.words[i].text.empty() || stage.words[i].text[0] != '/')
+      result.push_back(stage.words[i].text);
+  return result;
+}
+
+// The raw text after the command word, one separating blank dropped, trailing blanks cut.
+std::string textAfterCommand(const CommandStage& stage) {
+  std::string rest = stage.raw.substr(stage.words[0].rawEnd);
+  if (!rest.empty() && (rest[0] == ' ' || rest[0] == '\t')) rest.erase(0, 1);
+  return trimRight(rest);
+}
+
+// A file pattern: a directory stands for every file in it.
+std::string filePattern(DosFileSystem& files, const std::string& path) {
+  if (path.empty()) return "*.*";
+  if (path.back() == '\\' || path.back() == ':') return path + "*.*";
+  if (!hasWildcard(path) && files.directoryExists(path)) return path + "\\*.*";
+  return path;
+}
+
+// The DOS paths of the plain files a source names.
+std::vector<std::string> matchingFiles(DosFileSystem& files, const std::string& pattern) {
+  std::vector<std::string> result;
+  if (!hasWildcard(pattern)) {
+    if (files.fileExists(pattern)) result.push_back(pattern);
+    return result;
+  }
+  std::string directory = directoryPart(pattern);
+  for (const auto& name : files.listPlainFiles(pattern)) result.push_back(directory + name);
+  return result;
+}
+
+std::string paddedCount(size_t count) {
+  std::string digits = std::to_string(count);
+  return std::string(digits.size() < 9 ? 9 - digits.size() : 0, ' ') + digits;
+}
+
+bool isAllFiles(const std::string& pattern) {
+  std::string name = upperCase(namePart(pattern));
+  return name == "*.*" || name == "*";
+}
+
+// --- ECHO ------------------------------------------------------------------------------
+
+BuiltinResult echoCommand(CommandContext& context, const CommandStage& stage) {
+  std::string text = textAfterCommand(stage);
+  std::string word = upperCase(text);
+  if (text.empty()) {
+    context.writeLine(context.session.echoOn ? "ECHO is on" : "ECHO is off");
+  } else if (word == "ON" || word == "OFF") {
+    context.session.echoOn = word == "ON";
+  } else {
+    context.writeLine(text);
+  }
+  return BuiltinResult::Continue;
+}
+
+// ECHO. and ECHO/ print the text after the mark, an empty line when there is none.
+BuiltinResult echoLineCommand(CommandContext& context, const CommandStage& stage) {
+  size_t start = stage.raw.find_first_not_of(" \t");
+  context.writeLine(trimRight(stage.raw.substr(start + 5)));
+  return BuiltinResult::Continue;
+}
+
+// --- COPY ------------------------------------------------------------------------------
+
+struct CopyTarget {
+  bool isDirectory = false;
+  fs::path host;  // the directory, or the file to write
+};
+
+std::optional<CopyTarget> copyTarget(CommandContext& context, const std::string& destination) {
+  DosFileSystem& files = context.files();
+  std::error_code error;
+  if (destination.empty()) return CopyTarget{true, fs::current_path(error)};
+  bool named = destination.back() == '\\' || destination.back() == ':';
+  if (named || files.directoryExists(destination)) {
+    auto host = files.hostPath(destination);
+    if (host && fs::is_directory(*host, error)) return CopyTarget{true, *host};
+    context.writeLine("Invalid directory");
+    return std::nullopt;
+  }
+  if (hasWildcard(destination)) {
+    context.writeLine("File creation error");
+    return std::nullopt;
+  }
+  auto host = files.hostPathForNew(destination);
+  if (!host) {
+    context.writeLine("Path not found");
+    return std::nullopt;
+  }
+  return CopyTarget{false, *host};
+}
+
+// Copies one file; false when nothing was copied (the message is written).
+bool copyOne(CommandContext& context, const fs::path& source, const CopyTarget& target) {
+  fs::path to = target.isDirectory ? target.host / source.filename() : target.host;
+  std::error_code error;
+  if (fs::exists(to, error) && fs::equivalent(source, to, error)) {
+    context.writeLine("File cannot be copied onto itself");
+    return false;
+  }
+  fs::copy_file(source, to, fs::copy_options::overwrite_existing, error);
+  if (error) context.writeLine("File creation error");
+  return !error;
+}
+
+BuiltinResult copyCommand(CommandContext& context, const CommandStage& stage) {
+  auto args = arguments(stage);
+  if (args.empty()) {
+    context.writeLine("Required parameter missing");
+    return BuiltinResult::Continue;
+  }
+  DosFileSystem& files = context.files();
+  std::string source = args[0];
+  auto sources = matchingFiles(files, filePattern(files, source));
+  if (sources.empty()) {
+    context.writeLine("File not found - " + source);
+    context.writeLine(paddedCount(0) + " file(s) copied");
+    return BuiltinResult::Continue;
+  }
+  auto target = copyTarget(context, args.size() > 1 ? args[1] : std::string());
+  size_t copied = 0;
+  bool listNames = sources.size() > 1 || hasWildcard(source);
+  for (const auto& path : sources) {
+    if (!target) break;
+    auto host = files.hostPath(path);
+    if (listNames) context.writeLine(upperCase(path));
+    if (host && copyOne(context, *host, *target)) ++copied;
+  }
+  context.writeLine(paddedCount(copied) + " file(s) copied");
+  return BuiltinResult::Continue;
+}
+
+// --- DEL -------------------------------------------------------------------------------
+
+bool confirmAllFiles(CommandContext& context) {
+  context.writeLine("All files in directory will be deleted!");
+  context.write("Are you sure (Y/N)?");
+  auto answer = context.readLine();
+  context.writeLine("");
+  size_t first = answer ? answer->find_first_not_of(" \t") : std::string::npos;
+  return first != std::string::npos && ((*answer)[first] == 'Y' || (*answer)[first] == 'y');
+}
+
+BuiltinResult delCommand(CommandContext& context, const CommandStage& stage) {
+  auto args = arguments(stage);
+  if (args.empty()) {
+    context.writeLine("Required parameter missing");
+    return BuiltinResult::Continue;
+  }
+  DosFileSystem& files = context.files();
+  std::string pattern = args[0];
+  if (!hasWildcard(pattern) && (pattern.back() == '\\' || files.directoryExists(pattern)))
+    pattern = filePattern(files, pattern);
+  if (isAllFiles(pattern) && !confirmAllFiles(context)) return BuiltinResult::Continue;
+  auto victims = matchingFiles(files, pattern);
+  if (victims.empty()) context.writeLine("File not found");
+  for (const auto& path : victims)
+    if (!files.removeFile(path)) context.writeLine("Access denied - " + upperCase(path));
+  return BuiltinResult::Continue;
+}
+
+// --- REN -------------------------------------------------------------------------------
+
+BuiltinResult renCommand(CommandContext& context, const CommandStage& stage) {
+  auto args = arguments(stage);
+  if (args.size() < 2) {
+    context.writeLine("Required parameter missing");
+    return BuiltinResult::Continue;
+  }
+  const std::string& newName = args[1];
+  if (newName.find_first_of("\\:") != std::string::npos || hasWildcard(newName)) {
+    context.writeLine("Invalid parameter");
+    return BuiltinResult::Continue;
+  }
+  DosFileSystem& files = context.files();
+  auto sources = matchingFiles(files, args[0]);
+  auto source = sources.size() == 1 ? files.hostPath(sources[0]) : std::nullopt;
+  std::string targetDos = directoryPart(args[0]) + newName;
+  auto existing = files.hostPath(targetDos);
+  std::error_code error;
+  // A target that is the source itself is a change of case only.
+  bool taken = existing && !(source && fs::equivalent(*source, *existing, error));
+  if (source && !taken) fs::rename(*source, source->parent_path() / newName, error);
+  if (!source || taken || error) context.writeLine("Duplicate file name or file not found");
+  return BuiltinResult::Continue;
+}
+
+// --- MODE ------------------------------------------------------------------------------
+
+// MODE CON: LINES=n, also MODE CON LINES=n and LINES= n.
+BuiltinResult modeCommand(CommandContext& context, const CommandStage& stage) {
+  std::string rest;
+  for (char c : upperCase(textAfterCommand(stage)))
+    if (c != ' ' && c != '\t') rest += c;
+  std::string_view view(rest);
+  if (view.substr(0, 4) == "CON:") view.remove_prefix(4);
+  else if (view.substr(0, 3) == "CON") view.remove_prefix(3);
+  int rows = 0;
+  bool valid = view.substr(0, 6) == "LINES=" && view.size() > 6 && view.size() <= 9;
+  for (char c : valid ? view.substr(6) : std::string_view()) {
+    valid = valid && c >= '0' && c <= '9';
+    rows = rows * 10 + (c - '0');
+  }
+  if (valid && rows > 0) context.session.terminal.setRows(rows);
+  else context.writeLine("Invalid parameter - " + textAfterCommand(stage));
+  return BuiltinResult::Continue;
+}
+
+// --- DIR, CD, TYPE, CLS, EXIT, REM -------------------------------------------------------
+
+std::string directoryLine(const DosDirectoryEntry& entry) {
+  std::string name = entry.dosName, extension;
+  size_t dot = name.find('.');
+  if (dot != std::string::npos && dot > 0) {
+    extension = name.substr(dot + 1);
+    name.erase(dot);
+  }
+  name.resize(9, ' ');
+  extension.resize(4, ' ');
+  std::string size = entry.isDirectory ? "<DIR>" : std::to_string(entry.size);
+  return name + extension + std::string(size.size() < 14 ? 14 - size.size() : 0, ' ') + size;
+}
+
+BuiltinResult dirCommand(CommandContext& context, const CommandStage& stage) {
+  DosFileSystem& files = context.files();
+  auto args = arguments(stage);
+  std::string pattern = filePattern(files, args.empty() ? std::string() : args[0]);
+  std::string directory = directoryPart(pattern);
+  std::string shown = directory.empty() ? files.currentDirectory() : upperCase(directory);
+  context.writeLine("");
+  context.writeLine(" Directory of " + shown);
+  context.writeLine("");
+  size_t count = 0;
+  int64_t bytes = 0;
+  for (const auto& entry : files.listDirectory(directory.empty() ? "." : directory)) {
+    if (!dosWildcardMatch(namePart(pattern), entry.dosName)) continue;
+    context.writeLine(directoryLine(entry));
+    if (!entry.isDirectory) ++count, bytes += entry.size;
+  }
+  if (count == 0 && !hasWildcard(pattern) && !files.directoryExists(pattern)) {
+    context.writeLine("File not found");
+    return BuiltinResult::Continue;
+  }
+  context.writeLine(paddedCount(count) + " file(s)" + paddedCount(0).substr(5) +
+                    std::to_string(bytes) + " bytes");
+  return BuiltinResult::Continue;
+}
+
+BuiltinResult cdCommand(CommandContext& context, const CommandStage& stage) {
+  std::string target = textAfterCommand(stage);
+  size_t start = stage.raw.find_first_not_of(" \t");
+  std::string word = upperCase(stage.words[0].text);
+  if (word != "CD" && word != "CHDIR") target = trimRight(stage.raw.substr(start + 2));  // CD..
+  auto args = splitWords(target);
+  DosFileSystem& files = context.files();
+  if (args.empty()) {
+    context.writeLine(files.currentDirectory());
+    return BuiltinResult::Continue;
+  }
+  if (!context.session.options.mayChangeDirectory) {
+    context.writeLine("CD cannot change the directory here");
+    return BuiltinResult::Continue;
+  }
+  std::string path = args[0].text;
+  auto host = files.directoryExists(path) ? files.hostPath(path) : std::nullopt;
+  if (!host || ::chdir(host->c_str()) != 0) context.writeLine("Invalid directory");
+  return BuiltinResult::Continue;
+}
+
+BuiltinResult typeCommand(CommandContext& context, const CommandStage& stage) {
+  auto args = arguments(stage);
+  if (args.empty()) {
+    context.writeLine("Required parameter missing");
+    return BuiltinResult::Continue;
+  }
+  auto bytes = context.files().fileExists(args[0]) ? context.files().readFile(args[0])
+                                                  : std::nullopt;
+  if (bytes) context.write(*bytes);
+  else context.writeLine("File not found - " + args[0]);
+  return BuiltinResult::Continue;
+}
+
+BuiltinResult clsCommand(CommandContext& context, const CommandStage&) {
+  if (context.io.toTerminal) context.write("\x1b[H\x1b[2J");
+  return BuiltinResult::Continue;
+}
+
+BuiltinResult exitCommand(CommandContext&, const CommandStage&) { return BuiltinResult::Exit; }
+
+BuiltinResult remCommand(CommandContext&, const CommandStage&) { return BuiltinResult::Continue; }
+
+struct BuiltinRow {
+  std::string_view name;
+  Builtin run;
+};
+
+constexpr std::array kBuiltins{
+    BuiltinRow{"ECHO", echoCommand},   // text, ON, OFF, or the echo state
+    BuiltinRow{"COPY", copyCommand},   // source file or pattern, destination
+    BuiltinRow{"DEL", delCommand},     // a file or a pattern; *.* asks first
+    BuiltinRow{"ERASE", delCommand},   // DEL's other name
+    BuiltinRow{"REN", renCommand},     // old path, new bare name
+    BuiltinRow{"RENAME", renCommand},  // REN's other name
+    BuiltinRow{"MODE", modeCommand},   // MODE CON: LINES=n
+    BuiltinRow{"DIR", dirCommand},     // the listing of a directory or a pattern
+    BuiltinRow{"CD", cdCommand},       // shows, or in COMMAND.COM changes, the directory
+    BuiltinRow{"CHDIR", cdCommand},    // CD's other name
+    BuiltinRow{"TYPE", typeCommand},   // a file's bytes
+    BuiltinRow{"CLS", clsCommand},     // clears the terminal
+    BuiltinRow{"EXIT", exitCommand},   // leaves the prompt or the batch
+    BuiltinRow{"REM", remCommand},     // a remark
+};
+
+}  // namespace
+
+Builtin findBuiltin(const std::string& commandWord) {
+  std::string word = upperCase(commandWord);
+  // DOS reads ECHO. and CD.. as the command followed by its text.
+  if (word.size() > 4 && word.compare(0, 4, "ECHO") == 0 && word.find_first_of("./", 4) == 4)
+    return echoLineCommand;
+  if (word.size() > 2 && word.compare(0, 2, "CD") == 0 && (word[2] == '.' || word[2] == '\\'))
+    return cdCommand;
+  for (const auto& row : kBuiltins)
+    if (row.name == word) return row.run;
+  return nullptr;
+}
+
+}  // namespace zem

@@ -1,0 +1,17 @@
+// The built-in commands of the interpreter, looked up by their upper-cased name.
+#pragma once
+
+#include <string>
+
+#include "platform/command_line.h"
+#include "platform/interpreter_session.h"
+
+namespace zem {
+
+enum class BuiltinResult { Continue, Exit };
+using Builtin = BuiltinResult (*)(CommandContext& context, const CommandStage& stage);
+
+// The built-in for a command word (ECHO. and CD.. included), or nullptr.
+Builtin findBuiltin(const std::string& commandWord);
+
+}  // namespace zem
