@@ -265,7 +265,7 @@ BuiltinResult dirCommand(CommandContext& context, const CommandStage& stage) {
     context.writeLine("File not found");
     return BuiltinResult::Continue;
   }
-  context.writeLine(paddedCount(count) + " file(s)" + paddedCount(0).substr(5) +
+  context.writeLine(paddedCount(count) + " file(s)   " +
                     std::to_string(bytes) + " bytes");
   return BuiltinResult::Continue;
 }

@@ -75,8 +75,7 @@ bool looksLikeDosPath(const std::string& text) {
 
 void startChild(const fs::path& program, const std::vector<std::string>& argv, ProgramIo io,
                 const fs::path& workingDirectory) {
-  for (int number = 1; number < NSIG; ++number) ::signal(number, SIG_DFL);
-  sigprocmask(SIG_SETMASK, &kStartMask, nullptr);
+  restoreStartSignals();
   if (io.input != STDIN_FILENO) ::dup2(io.input, STDIN_FILENO);
   if (io.output != STDOUT_FILENO) ::dup2(io.output, STDOUT_FILENO);
   if (!workingDirectory.empty() && ::chdir(workingDirectory.c_str()) != 0) ::_exit(127);
@@ -120,6 +119,11 @@ std::vector<std::string> hostArguments(DosFileSystem& files,
     result.push_back(host ? host->string() : argument);
   }
   return result;
+}
+
+void restoreStartSignals() {
+  for (int number = 1; number < NSIG; ++number) ::signal(number, SIG_DFL);
+  sigprocmask(SIG_SETMASK, &kStartMask, nullptr);
 }
 
 int runProgram(const fs::path& program, const std::vector<std::string>& argv, ProgramIo io,

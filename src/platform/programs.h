@@ -44,6 +44,10 @@ struct ProgramIo {
 int runProgram(const std::filesystem::path& program, const std::vector<std::string>& argv,
                ProgramIo io, const std::filesystem::path& workingDirectory = {});
 
+// Default dispositions for every signal and the mask the process started with, as a
+// program about to be started should find them.
+void restoreStartSignals();
+
 // True when a wait status from runProgram is a normal exit with status 0.
 bool exitedCleanly(int status);
 
