@@ -1,0 +1,598 @@
+// DosFileSystem: DOS paths walked component by component through the drive map and the
+// cached DOS names of each host directory, down to host files.
+//
+// Two ways to walk: a full walk validates every directory on the way (listings, changes,
+// hostPath); reads trust the directories an earlier walk resolved and validate only the
+// last one, so opening a file costs one stat of its folder beyond the open itself. A
+// failed trusting read walks again in full.
+//
+// When the working directory lies under no mapped drive, the first free letter from C:
+// on maps the host root, so that bare names still reach the working directory.
+#include "platform/dos_file_system.h"
+
+#include <fcntl.h>
+#include <limits.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cstdlib>
+#include <unordered_map>
+
+#include "platform/dos_directory_cache.h"
+#include "platform/dos_names.h"
+#include "platform/dos_path.h"
+#include "platform/wildcard.h"
+
+namespace zem {
+namespace {
+
+// Resolved directories kept before the table starts afresh.
+constexpr size_t kMaxResolvedDirectories = 4096;
+
+std::vector<std::string> splitHostPath(const std::string& path) {
+  std::vector<std::string> parts;
+  std::string part;
+  for (char c : path) {
+    if (c != '/') {
+      part += c;
+      continue;
+    }
+    if (!part.empty()) parts.push_back(part);
+    part.clear();
+  }
+  if (!part.empty()) parts.push_back(part);
+  return parts;
+}
+
+std::string withoutTrailingSlash(std::string path) {
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  return path;
+}
+
+std::string absoluteHostPath(const std::filesystem::path& path) {
+  std::error_code error;
+  auto absolute = std::filesystem::absolute(path, error);
+  if (error) absolute = path;
+  return withoutTrailingSlash(absolute.lexically_normal().string());
+}
+
+std::optional<std::string> realHostPath(const std::string& path) {
+  char buffer[PATH_MAX];
+  if (realpath(path.c_str(), buffer) == nullptr) return std::nullopt;
+  return std::string(buffer);
+}
+
+// The host components of `path` below `root`, when `root` holds it.
+std::optional<std::vector<std::string>> componentsBelow(const std::string& path,
+                                                        const std::string& root) {
+  if (root == "/") return splitHostPath(path);
+  if (path == root) return std::vector<std::string>{};
+  if (path.size() > root.size() && path.compare(0, root.size(), root) == 0 &&
+      path[root.size()] == '/') {
+    return splitHostPath(path.substr(root.size()));
+  }
+  return std::nullopt;
+}
+
+std::string workingDirectoryText() {
+  char buffer[PATH_MAX];
+  if (getcwd(buffer, sizeof buffer) == nullptr) return "/";
+  return buffer;
+}
+
+bool statIs(const std::string& path, mode_t type) {
+  struct stat st{};
+  return stat(path.c_str(), &st) == 0 && (st.st_mode & S_IFMT) == type;
+}
+
+std::string parentOf(const std::string& hostPath) {
+  auto slash = hostPath.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : hostPath.substr(0, slash);
+}
+
+bool isDotComponent(const std::string& component) {
+  return component == "." || component == "..";
+}
+
+// A name a new entry may be given as written: no wildcards, no control characters.
+bool isAcceptableNewName(const std::string& name) {
+  if (name.empty() || isDotComponent(name) || hasDosWildcard(name)) return false;
+  for (unsigned char c : name) {
+    if (c < 0x20 || c == 0x7F) return false;
+  }
+  return true;
+}
+
+class FileDescriptor {
+ public:
+  explicit FileDescriptor(int fd) : fd_(fd) {}
+  ~FileDescriptor() {
+    if (fd_ >= 0) close(fd_);
+  }
+  FileDescriptor(FileDescriptor&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
+  FileDescriptor(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(const FileDescriptor&) = delete;
+  int get() const { return fd_; }
+  bool valid() const { return fd_ >= 0; }
+
+ private:
+  int fd_;
+};
+
+// An open regular file and its length; invalid for anything else.
+struct OpenFile {
+  FileDescriptor fd;
+  int64_t length = 0;
+};
+
+std::optional<int64_t> regularLength(int fd) {
+  struct stat st{};
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  return st.st_size;
+}
+
+// Up to `count` bytes from `offset`, fewer at the end of the file.
+std::optional<std::string> readUpTo(int fd, int64_t offset, size_t count) {
+  std::string bytes(count, '\0');
+  size_t done = 0;
+  while (done < count) {
+    ssize_t got = pread(fd, bytes.data() + done, count - done, offset + static_cast<int64_t>(done));
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return std::nullopt;
+    if (got == 0) break;
+    done += static_cast<size_t>(got);
+  }
+  bytes.resize(done);
+  return bytes;
+}
+
+bool writeAll(int fd, const std::string& bytes) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t put = write(fd, bytes.data() + done, bytes.size() - done);
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) return false;
+    done += static_cast<size_t>(put);
+  }
+  return true;
+}
+
+// A new hidden file beside the target, so listings never show it.
+int createTempBeside(const std::string& directory, std::string& tempPath) {
+  static unsigned counter = 0;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    tempPath = joinHostPath(directory, ".zem-" + std::to_string(getpid()) + "-" +
+                                           std::to_string(++counter) + ".tmp");
+    int fd = open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  return -1;
+}
+
+void syncDirectory(const std::string& directory) {
+  FileDescriptor fd(open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (fd.valid()) fsync(fd.get());
+}
+
+// Written in full and flushed beside the target, then renamed over it: any failure
+// leaves the old file as it was.
+bool replaceFileAtomically(const std::string& target, const std::string& bytes) {
+  auto directory = parentOf(target);
+  std::string tempPath;
+  int raw = createTempBeside(directory, tempPath);
+  if (raw < 0) return false;
+  bool written;
+  {
+    FileDescriptor fd(raw);
+    struct stat old{};
+    if (stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
+      fchmod(fd.get(), old.st_mode & 07777);
+    }
+    written = writeAll(fd.get(), bytes) && fsync(fd.get()) == 0;
+  }
+  if (!written || rename(tempPath.c_str(), target.c_str()) != 0) {
+    unlink(tempPath.c_str());
+    return false;
+  }
+  syncDirectory(directory);
+  return true;
+}
+
+}  // namespace
+
+struct DosFileSystem::Impl {
+  struct Drive {
+    std::string root;       // as mapped, absolute
+    std::string canonical;  // with links resolved, for matching host paths
+  };
+  // Where a host path lies: a drive and the host components below its root.
+  struct Location {
+    char drive = 'C';
+    std::string root;
+    std::vector<std::string> below;
+  };
+  // Trust::Known reuses directories resolved by earlier walks.
+  enum class Trust { Walk, Known };
+
+  std::map<char, Drive> drives;
+  DosDirectoryCache cache;
+  std::unordered_map<std::string, std::string> resolved;  // start + DOS components -> host
+  std::string workingText;
+  Location working;
+  bool workingKnown = false;
+  char fallbackDrive = 0;  // the letter mapping "/" while the working directory is unmapped
+
+  explicit Impl(const std::map<char, std::filesystem::path>& map) {
+    for (const auto& [letter, root] : map) {
+      auto absolute = absoluteHostPath(root);
+      drives[static_cast<char>(std::toupper(static_cast<unsigned char>(letter)))] = {
+          absolute, realHostPath(absolute).value_or(absolute)};
+    }
+  }
+
+  std::optional<Location> locateMapped(const std::string& path) const {
+    std::optional<Location> best;
+    for (const auto& [letter, drive] : drives) {
+      for (const auto* root : {&drive.root, &drive.canonical}) {
+        auto below = componentsBelow(path, *root);
+        if (!below || (best && best->root.size() >= root->size())) continue;
+        best = Location{letter, *root, *below};
+      }
+    }
+    return best;
+  }
+
+  char firstFreeLetter() const {
+    for (char letter = 'C'; letter <= 'Z'; ++letter) {
+      if (!drives.count(letter)) return letter;
+    }
+    return 0;
+  }
+
+  const Location& workingLocation() {
+    auto text = workingDirectoryText();
+    if (workingKnown && text == workingText) return working;
+    workingText = text;
+    workingKnown = true;
+    fallbackDrive = 0;
+    if (auto mapped = locateMapped(text)) {
+      working = *mapped;
+    } else {
+      fallbackDrive = firstFreeLetter();
+      working = Location{fallbackDrive, "/", splitHostPath(text)};
+    }
+    return working;
+  }
+
+  std::optional<std::string> driveRoot(char letter) {
+    if (auto it = drives.find(letter); it != drives.end()) return it->second.root;
+    workingLocation();
+    if (letter != 0 && letter == fallbackDrive) return std::string("/");
+    return std::nullopt;
+  }
+
+  std::optional<Location> locate(const std::string& hostPath) {
+    if (auto mapped = locateMapped(hostPath)) return mapped;
+    if (auto real = realHostPath(hostPath)) {
+      if (auto mapped = locateMapped(*real)) return mapped;
+    }
+    workingLocation();
+    if (fallbackDrive == 0) return std::nullopt;
+    return Location{fallbackDrive, "/", splitHostPath(hostPath)};
+  }
+
+  // The host folder a DOS path starts from: its drive's root, or the working directory
+  // when the path is relative on the working drive.
+  std::optional<Location> startOf(const DosPath& path) {
+    bool needWorking = !path.drive || !path.rooted;
+    Location here = needWorking ? workingLocation() : Location{};
+    char letter = path.drive.value_or(here.drive);
+    auto root = driveRoot(letter);
+    if (!root) return std::nullopt;
+    Location start{letter, *root, {}};
+    if (!path.rooted && needWorking && letter == here.drive) start.below = here.below;
+    return start;
+  }
+
+  static std::string hostOf(const Location& location) {
+    auto path = location.root;
+    for (const auto& part : location.below) path = joinHostPath(path, part);
+    return path;
+  }
+
+  static std::string resolvedKey(const std::string& start,
+                                 const std::vector<std::string>& components, size_t count) {
+    auto key = start + '\x1f';
+    for (size_t i = 0; i < count; ++i) key += dosUpper(components[i]) + '\\';
+    return key;
+  }
+
+  void remember(const std::string& key, const std::string& host) {
+    if (resolved.size() >= kMaxResolvedDirectories) resolved.clear();
+    resolved[key] = host;
+  }
+
+  // Walks the first `count` components from `start`, validating every folder.
+  std::optional<std::string> walk(Location start, const std::vector<std::string>& components,
+                                  size_t count) {
+    auto startHost = hostOf(start);
+    for (size_t i = 0; i < count; ++i) {
+      const auto& component = components[i];
+      if (component == ".") continue;
+      if (component == "..") {
+        if (!start.below.empty()) start.below.pop_back();
+        continue;
+      }
+      const auto* entry = cache.lookup(hostOf(start), component);
+      if (entry == nullptr) return std::nullopt;
+      start.below.push_back(entry->hostName);
+      remember(resolvedKey(startHost, components, i + 1), hostOf(start));
+    }
+    return hostOf(start);
+  }
+
+  std::optional<std::string> directoryOf(const Location& start,
+                                         const std::vector<std::string>& components,
+                                         size_t count, Trust trust) {
+    if (trust == Trust::Known && count > 0) {
+      auto it = resolved.find(resolvedKey(hostOf(start), components, count));
+      if (it != resolved.end()) return it->second;
+    }
+    return walk(start, components, count);
+  }
+
+  // The host path of an existing entry named by a DOS path.
+  std::optional<std::string> resolve(const std::string& text, Trust trust) {
+    auto path = parseDosPath(text);
+    auto start = startOf(path);
+    if (!start) return std::nullopt;
+    const auto& parts = path.components;
+    if (parts.empty() || isDotComponent(parts.back())) {
+      auto host = walk(*start, parts, parts.size());
+      if (!host || !statIs(*host, S_IFDIR)) return std::nullopt;
+      return host;
+    }
+    auto directory = directoryOf(*start, parts, parts.size() - 1, trust);
+    const DosNamedEntry* entry = directory ? cache.lookup(*directory, parts.back()) : nullptr;
+    if (entry == nullptr) {
+      if (trust == Trust::Known) return resolve(text, Trust::Walk);
+      return std::nullopt;
+    }
+    return joinHostPath(*directory, entry->hostName);
+  }
+
+  std::optional<std::string> resolveNew(const std::string& text) {
+    auto path = parseDosPath(text);
+    auto start = startOf(path);
+    if (!start || path.components.empty()) return std::nullopt;
+    const auto& parts = path.components;
+    const auto& name = parts.back();
+    auto directory = walk(*start, parts, parts.size() - 1);
+    if (!directory || !statIs(*directory, S_IFDIR)) return std::nullopt;
+    if (const auto* entry = cache.lookup(*directory, name)) {
+      return joinHostPath(*directory, entry->hostName);
+    }
+    if (!isAcceptableNewName(name)) return std::nullopt;
+    return joinHostPath(*directory, name);
+  }
+
+  // The DOS name of each host component below a drive root, or nothing when one of them
+  // is not there.
+  std::optional<std::string> dosPathOf(const Location& location) {
+    std::vector<std::string> names;
+    auto host = location.root;
+    for (const auto& part : location.below) {
+      const auto* entry = cache.lookup(host, part, true);
+      if (entry == nullptr) return std::nullopt;
+      names.push_back(entry->dosName);
+      host = joinHostPath(host, part);
+    }
+    return formatDosPath(location.drive, names);
+  }
+
+  // Something on the host changed under `hostDirectory`: its names may differ now, and
+  // with them folder aliases that earlier walks resolved.
+  void changed(const std::string& hostDirectory) {
+    cache.forget(hostDirectory);
+    resolved.clear();
+  }
+
+  bool isPlainFile(const std::string& directory, const DosNamedEntry& entry) {
+    if (entry.hostName.front() == '.') return false;
+    if (entry.kind == DosEntryKind::File) return true;
+    if (entry.kind != DosEntryKind::Ask) return false;
+    return statIs(joinHostPath(directory, entry.hostName), S_IFREG);
+  }
+
+  std::optional<OpenFile> openRegular(const std::string& dosPath) {
+    auto host = resolve(dosPath, Trust::Known);
+    if (!host) return std::nullopt;
+    OpenFile file{FileDescriptor(open(host->c_str(), O_RDONLY | O_CLOEXEC)), 0};
+    if (!file.fd.valid()) return std::nullopt;
+    auto length = regularLength(file.fd.get());
+    if (!length) return std::nullopt;
+    file.length = *length;
+    return std::optional<OpenFile>(std::move(file));
+  }
+};
+
+std::map<char, std::filesystem::path> parseDriveMap(const std::string& text) {
+  std::map<char, std::filesystem::path> drives;
+  size_t start = 0;
+  while (start <= text.size()) {
+    auto end = text.find(',', start);
+    if (end == std::string::npos) end = text.size();
+    auto item = text.substr(start, end - start);
+    if (item.size() > 2 && item[1] == '=' && std::isalpha(static_cast<unsigned char>(item[0]))) {
+      drives[static_cast<char>(std::toupper(static_cast<unsigned char>(item[0])))] = item.substr(2);
+    }
+    start = end + 1;
+  }
+  if (!drives.count('C')) drives['C'] = "/";
+  return drives;
+}
+
+namespace {
+std::map<char, std::filesystem::path> drivesFromEnvironment() {
+  const char* text = std::getenv("VORIREVA_DRIVES");
+  return parseDriveMap(text ? text : "");
+}
+}  // namespace
+
+DosFileSystem::DosFileSystem() : DosFileSystem(drivesFromEnvironment()) {}
+
+DosFileSystem::DosFileSystem(std::map<char, std::filesystem::path> drives)
+    : drives_(std::move(drives)), impl_(std::make_unique<Impl>(drives_)) {}
+
+DosFileSystem::~DosFileSystem() = default;
+DosFileSystem::DosFileSystem(DosFileSystem&&) noexcept = default;
+DosFileSystem& DosFileSystem::operator=(DosFileSystem&&) noexcept = default;
+
+std::string DosFileSystem::currentDirectory() {
+  auto here = impl_->workingLocation();
+  if (auto text = impl_->dosPathOf(here)) return *text;
+  // A working directory whose names cannot be read: the drive's root still names a place.
+  return formatDosPath(here.drive, {});
+}
+
+bool DosFileSystem::fileExists(const std::string& path) {
+  if (hasDosWildcard(splitDosPath(path).name)) return !listPlainFiles(path).empty();
+  auto host = impl_->resolve(path, Impl::Trust::Known);
+  return host && statIs(*host, S_IFREG);
+}
+
+bool DosFileSystem::directoryExists(const std::string& path) {
+  auto host = impl_->resolve(path, Impl::Trust::Walk);
+  return host && statIs(*host, S_IFDIR);
+}
+
+// A trailing separator or a bare drive lists every file; a pattern without wildcards
+// also finds a file by its host name.
+std::vector<std::string> DosFileSystem::listPlainFiles(const std::string& pattern) {
+  auto split = splitDosPath(pattern);
+  auto wanted = split.name;
+  auto directoryText = split.directory;
+  if (wanted.empty() || isDotComponent(wanted)) {
+    directoryText = pattern;
+    wanted = "*.*";
+  }
+  auto directory = impl_->resolve(directoryText, Impl::Trust::Walk);
+  if (!directory) return {};
+  const auto* names = impl_->cache.listing(*directory);
+  if (names == nullptr) return {};
+  bool literal = !hasDosWildcard(wanted);
+  auto folded = dosUpper(wanted);
+  std::vector<std::string> found;
+  for (const auto& entry : names->entries()) {
+    bool matches = dosWildcardMatch(wanted, entry.dosName) ||
+                   (literal && (entry.dosName == folded || dosUpper(entry.hostName) == folded));
+    if (matches && impl_->isPlainFile(*directory, entry)) found.push_back(entry.dosName);
+  }
+  return found;
+}
+
+std::optional<FileHeader> DosFileSystem::readHeader(const std::string& path, size_t count) {
+  auto file = impl_->openRegular(path);
+  if (!file) return std::nullopt;
+  auto bytes = readUpTo(file->fd.get(), 0, count);
+  if (!bytes) return std::nullopt;
+  return FileHeader{std::move(*bytes), file->length};
+}
+
+std::optional<std::string> DosFileSystem::readAt(const std::string& path, int64_t offset,
+                                                 size_t count) {
+  if (offset < 0) return std::nullopt;
+  auto file = impl_->openRegular(path);
+  if (!file) return std::nullopt;
+  return readUpTo(file->fd.get(), offset, count);
+}
+
+// Reads on to the end even when the file grew since its length was taken.
+std::optional<std::string> DosFileSystem::readFile(const std::string& path) {
+  auto file = impl_->openRegular(path);
+  if (!file) return std::nullopt;
+  auto bytes = readUpTo(file->fd.get(), 0, static_cast<size_t>(file->length));
+  if (!bytes) return std::nullopt;
+  for (;;) {
+    auto more = readUpTo(file->fd.get(), static_cast<int64_t>(bytes->size()), 65536);
+    if (!more) return std::nullopt;
+    if (more->empty()) return bytes;
+    *bytes += *more;
+  }
+}
+
+bool DosFileSystem::writeFile(const std::string& path, const std::string& bytes) {
+  auto target = impl_->resolveNew(path);
+  if (!target) return false;
+  bool written = replaceFileAtomically(*target, bytes);
+  impl_->changed(parentOf(*target));
+  return written;
+}
+
+bool DosFileSystem::removeFile(const std::string& path) {
+  auto host = impl_->resolve(path, Impl::Trust::Walk);
+  if (!host) return false;
+  struct stat st{};
+  if (lstat(host->c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
+  bool removed = unlink(host->c_str()) == 0;
+  impl_->changed(parentOf(*host));
+  return removed;
+}
+
+bool DosFileSystem::createDirectory(const std::string& path) {
+  auto target = impl_->resolveNew(path);
+  if (!target) return false;
+  bool made = mkdir(target->c_str(), 0777) == 0;
+  impl_->changed(parentOf(*target));
+  return made;
+}
+
+bool DosFileSystem::removeDirectory(const std::string& path) {
+  auto host = impl_->resolve(path, Impl::Trust::Walk);
+  if (!host) return false;
+  bool removed = rmdir(host->c_str()) == 0;
+  impl_->changed(*host);
+  impl_->changed(parentOf(*host));
+  return removed;
+}
+
+std::optional<std::filesystem::path> DosFileSystem::hostPath(const std::string& dosPath) {
+  auto host = impl_->resolve(dosPath, Impl::Trust::Walk);
+  if (!host) return std::nullopt;
+  return std::filesystem::path(*host);
+}
+
+std::optional<std::filesystem::path> DosFileSystem::hostPathForNew(const std::string& dosPath) {
+  auto host = impl_->resolveNew(dosPath);
+  if (!host) return std::nullopt;
+  return std::filesystem::path(*host);
+}
+
+std::optional<std::string> DosFileSystem::dosPath(const std::filesystem::path& hostPath) {
+  auto location = impl_->locate(absoluteHostPath(hostPath));
+  if (!location) return std::nullopt;
+  return impl_->dosPathOf(*location);
+}
+
+// Regular files and folders only, the way DOS could hold them.
+std::vector<DosDirectoryEntry> DosFileSystem::listDirectory(const std::string& dosDirectory) {
+  auto directory = impl_->resolve(dosDirectory, Impl::Trust::Walk);
+  if (!directory) return {};
+  const auto* names = impl_->cache.listing(*directory);
+  if (names == nullptr) return {};
+  std::vector<DosDirectoryEntry> entries;
+  for (const auto& entry : names->entries()) {
+    if (entry.hostName.front() == '.') continue;
+    struct stat st{};
+    if (stat(joinHostPath(*directory, entry.hostName).c_str(), &st) != 0) continue;
+    if (!S_ISDIR(st.st_mode) && !S_ISREG(st.st_mode)) continue;
+    bool isDirectory = S_ISDIR(st.st_mode);
+    entries.push_back({entry.dosName, entry.hostName, isDirectory, isDirectory ? 0 : st.st_size});
+  }
+  return entries;
+}
+
+}  // namespace zem

@@ -1,0 +1,74 @@
+// The host file system seen as DOS drives. C: is the host root unless VORIREVA_DRIVES maps
+// it elsewhere ("C=/,D=/media/usb"); an unmapped drive does not exist. Every host entry
+// has one DOS name: a valid 8.3 name upper-cased, any other name a unique short alias
+// (MYFAVO~1.MOD) decided from the directory's sorted host names. Lookup accepts the alias
+// or the host name of each component, in any case. The current directory is the host
+// working directory seen through the drive map; nothing here changes it.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/file_system.h"
+
+namespace zem {
+
+struct DosDirectoryEntry {
+  std::string dosName;
+  std::string hostName;
+  bool isDirectory = false;
+  int64_t size = 0;
+};
+
+class DosFileSystem : public FileSystem {
+ public:
+  // Drive letters to host folders; by default from VORIREVA_DRIVES, else C: = "/".
+  DosFileSystem();
+  explicit DosFileSystem(std::map<char, std::filesystem::path> drives);
+  ~DosFileSystem() override;
+  DosFileSystem(DosFileSystem&&) noexcept;
+  DosFileSystem& operator=(DosFileSystem&&) noexcept;
+
+  std::string currentDirectory() override;
+  bool fileExists(const std::string& path) override;
+  bool directoryExists(const std::string& path) override;
+  std::vector<std::string> listPlainFiles(const std::string& pattern) override;
+  std::optional<FileHeader> readHeader(const std::string& path, size_t count) override;
+  std::optional<std::string> readAt(const std::string& path, int64_t offset,
+                                    size_t count) override;
+  std::optional<std::string> readFile(const std::string& path) override;
+  bool writeFile(const std::string& path, const std::string& bytes) override;
+  bool removeFile(const std::string& path) override;
+  bool createDirectory(const std::string& path) override;
+  bool removeDirectory(const std::string& path) override;
+
+  // The host path of an existing entry, or nothing.
+  std::optional<std::filesystem::path> hostPath(const std::string& dosPath);
+  // The host path at which a new entry of this DOS path would be made: the parent must
+  // exist; the last component keeps an existing entry's host name, else it is as written.
+  std::optional<std::filesystem::path> hostPathForNew(const std::string& dosPath);
+  // The DOS path of a host path (absolute or relative to the working directory), or
+  // nothing when no drive holds it.
+  std::optional<std::string> dosPath(const std::filesystem::path& hostPath);
+
+  // Every entry of a directory with its DOS name, in the listing order (directories too,
+  // hidden entries not).
+  std::vector<DosDirectoryEntry> listDirectory(const std::string& dosDirectory);
+
+ private:
+  struct Impl;
+  std::map<char, std::filesystem::path> drives_;
+  std::unique_ptr<Impl> impl_;
+};
+
+// The drive map of a VORIREVA_DRIVES text ("C=/,D=/media/usb"); C: is "/" unless mapped.
+std::map<char, std::filesystem::path> parseDriveMap(const std::string& text);
+
+// DOS wildcard match of an 8.3 name: * and ? within the name and within the extension.
+bool dosWildcardMatch(const std::string& pattern, const std::string& name);
+
+}  // namespace zem

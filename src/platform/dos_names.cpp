@@ -1,0 +1,174 @@
+// Short DOS names for host names: validity of 8.3 names and alias generation.
+#include "platform/dos_names.h"
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace zem {
+namespace {
+
+// Marks allowed besides letters and digits. Blanks, quotes, | < > & ^ % ( ) ; , = + `
+// and the like are left out: a command line could act on each of them.
+struct NameMark {
+  char mark;
+  bool inAliases;  // may also appear in an alias made for a foreign name
+};
+constexpr std::array<NameMark, 9> kNameMarks{{
+    {'$', false},  // the shell's own VORIREVA.$$2; never put into aliases
+    {'_', true},   // the replacement for every character an alias cannot keep
+    {'-', true},   // common in file names
+    {'~', true},   // the alias marker itself
+    {'!', true},   // allowed by DOS, inert in our command lines
+    {'#', true},   // allowed by DOS, inert in our command lines
+    {'@', true},   // special only as the first character of a whole line
+    {'{', true},   // allowed by DOS, inert in our command lines
+    {'}', true},   // allowed by DOS, inert in our command lines
+}};
+
+// Base names DOS reserves for devices: a file called NUL.TXT would be the null device.
+constexpr std::array<std::string_view, 23> kDeviceNames{
+    "CON",  "PRN",  "AUX",  "NUL",  "COM1", "COM2", "COM3", "COM4",
+    "COM5", "COM6", "COM7", "COM8", "COM9", "LPT1", "LPT2", "LPT3",
+    "LPT4", "LPT5", "LPT6", "LPT7", "LPT8", "LPT9", "CLOCK$"};
+
+constexpr size_t kBaseWidth = 8;
+constexpr size_t kAliasBaseWidth = 6;
+constexpr size_t kExtensionWidth = 3;
+
+bool isAsciiAlnum(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+}
+
+bool isAliasCharacter(char c) {
+  if (isAsciiAlnum(c)) return true;
+  return std::any_of(kNameMarks.begin(), kNameMarks.end(),
+                     [c](const NameMark& m) { return m.mark == c && m.inAliases; });
+}
+
+bool isDeviceName(const std::string& name) {
+  auto base = dosUpper(name.substr(0, name.find('.')));
+  return std::find(kDeviceNames.begin(), kDeviceNames.end(), base) != kDeviceNames.end();
+}
+
+bool allNameCharacters(std::string_view part) {
+  return std::all_of(part.begin(), part.end(), isDosNameCharacter);
+}
+
+// The characters of one part an alias keeps: blanks and dots dropped, every other
+// character it cannot keep (a multi-byte UTF-8 character counts once) replaced by "_".
+std::string aliasPart(std::string_view part, size_t width) {
+  std::string out;
+  for (char c : part) {
+    if (out.size() == width) break;
+    auto byte = static_cast<unsigned char>(c);
+    if (c == ' ' || c == '.' || (byte & 0xC0) == 0x80) continue;
+    out += isAliasCharacter(c) ? dosUpper(std::string(1, c)) : "_";
+  }
+  return out;
+}
+
+struct AliasStem {
+  std::string base;       // at most 6 characters
+  std::string extension;  // at most 3 characters, may be empty
+};
+
+// Leading dots (hidden host names) do not count; the extension is the last one.
+AliasStem aliasStem(const std::string& hostName) {
+  std::string_view name(hostName);
+  while (!name.empty() && name.front() == '.') name.remove_prefix(1);
+  auto dot = name.rfind('.');
+  AliasStem stem;
+  if (dot == std::string_view::npos) {
+    stem.base = aliasPart(name, kAliasBaseWidth);
+  } else {
+    stem.base = aliasPart(name.substr(0, dot), kAliasBaseWidth);
+    stem.extension = aliasPart(name.substr(dot + 1), kExtensionWidth);
+  }
+  if (stem.base.empty()) stem.base = "_";
+  return stem;
+}
+
+std::string aliasCandidate(const AliasStem& stem, unsigned number) {
+  auto tail = "~" + std::to_string(number);
+  auto keep = tail.size() >= kBaseWidth ? 0 : kBaseWidth - tail.size();
+  auto name = stem.base.substr(0, std::min(keep, stem.base.size())) + tail;
+  if (!stem.extension.empty()) name += "." + stem.extension;
+  return name;
+}
+
+// Hands out aliases in call order; each stem counts on from its last number, so a
+// directory of n names costs O(n) candidates in the usual case.
+class AliasMaker {
+ public:
+  explicit AliasMaker(std::unordered_set<std::string>& taken) : taken_(taken) {}
+
+  std::string make(const std::string& hostName) {
+    auto stem = aliasStem(hostName);
+    auto& number = next_[stem.base + "." + stem.extension];
+    for (;;) {
+      auto candidate = aliasCandidate(stem, ++number);
+      if (taken_.insert(candidate).second) return candidate;
+    }
+  }
+
+ private:
+  std::unordered_set<std::string>& taken_;
+  std::unordered_map<std::string, unsigned> next_;
+};
+
+}  // namespace
+
+std::string dosUpper(std::string text) {
+  for (auto& c : text) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return text;
+}
+
+bool isDosNameCharacter(char c) {
+  if (isAsciiAlnum(c)) return true;
+  return std::any_of(kNameMarks.begin(), kNameMarks.end(),
+                     [c](const NameMark& m) { return m.mark == c; });
+}
+
+bool isValidShortName(const std::string& name) {
+  auto dot = name.find('.');
+  std::string_view base(name.data(), std::min(dot, name.size()));
+  if (base.empty() || base.size() > kBaseWidth || !allNameCharacters(base)) return false;
+  if (dot != std::string::npos) {
+    std::string_view extension(name.data() + dot + 1, name.size() - dot - 1);
+    if (extension.empty() || extension.size() > kExtensionWidth) return false;
+    if (!allNameCharacters(extension)) return false;
+  }
+  return !isDeviceName(name);
+}
+
+// Three passes in sorted order: exact upper-case 8.3 names keep themselves, then other
+// 8.3 names take their upper-case form while it is free, then all the rest get aliases.
+std::vector<std::string> assignDosNames(const std::vector<std::string>& sortedHostNames) {
+  std::vector<std::string> names(sortedHostNames.size());
+  std::unordered_set<std::string> taken;
+  taken.reserve(sortedHostNames.size() * 2);
+  for (size_t i = 0; i < names.size(); ++i) {
+    const auto& host = sortedHostNames[i];
+    if (isValidShortName(host) && dosUpper(host) == host && taken.insert(host).second) {
+      names[i] = host;
+    }
+  }
+  for (size_t i = 0; i < names.size(); ++i) {
+    const auto& host = sortedHostNames[i];
+    if (!names[i].empty() || !isValidShortName(host)) continue;
+    auto upper = dosUpper(host);
+    if (taken.insert(upper).second) names[i] = upper;
+  }
+  AliasMaker aliases(taken);
+  for (size_t i = 0; i < names.size(); ++i) {
+    if (names[i].empty()) names[i] = aliases.make(sortedHostNames[i]);
+  }
+  return names;
+}
+
+}  // namespace zem

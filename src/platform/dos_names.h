@@ -1,0 +1,27 @@
+// DOS names of host entries. A host name that is already a safe 8.3 name is shown
+// upper-cased; every other name gets a short alias (MYFAVO~1.MOD) made of the first valid
+// characters of its base, "~n" and the first three of its last extension. Names are
+// decided for a whole directory at once, from its sorted host names, so the same
+// directory always gives the same names.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace zem {
+
+// ASCII upper case; other bytes are left alone.
+std::string dosUpper(std::string text);
+
+// A character a kept 8.3 name may hold: letters, digits and the few marks that neither
+// DOS nor our command lines treat specially ($ stays for VORIREVA.$$2).
+bool isDosNameCharacter(char c);
+
+// 1 to 8 name characters, optionally a dot and 1 to 3 more, and not a device name.
+bool isValidShortName(const std::string& name);
+
+// The DOS name of each host name of one directory, index for index. The host names must
+// be sorted and distinct; the result names are distinct ignoring case.
+std::vector<std::string> assignDosNames(const std::vector<std::string>& sortedHostNames);
+
+}  // namespace zem

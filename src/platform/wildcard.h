@@ -1,0 +1,14 @@
+// DOS wildcards over 8.3 names: the pattern and the name are each seen as an 8-character
+// base and a 3-character extension padded with blanks; "*" fills the rest of its part
+// with "?", and "?" matches any character or the padding, so VORIREVA.$$? also matches
+// VORIREVA.$$ and *.* matches a name without extension.
+#pragma once
+
+#include <string>
+
+namespace zem {
+
+bool dosWildcardMatch(const std::string& pattern, const std::string& name);
+bool hasDosWildcard(const std::string& text);
+
+}  // namespace zem
