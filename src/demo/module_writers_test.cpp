@@ -13,10 +13,15 @@
 #include <string>
 #include <vector>
 
+#include "demo/amf_writer.h"
 #include "demo/demo_tune.h"
+#include "demo/far_writer.h"
 #include "demo/mod_writer.h"
 #include "demo/nst_writer.h"
+#include "demo/mtm_writer.h"
 #include "demo/s3m_writer.h"
+#include "demo/six_six_nine_writer.h"
+#include "demo/stm_writer.h"
 
 namespace zem::demo {
 namespace {
@@ -25,16 +30,26 @@ struct FormatCase {
   const char* name;
   std::function<std::string(const Song&)> write;
   int songChannels;      // what the tune is written for
+  int speed;             // 669 and FAR tick more slowly, so their tunes run at speed 4
   const char* openmptType;
   int channels;          // what the libraries must report
   double seconds;        // the tune's length as the format plays it
 };
 
+void PrintTo(const FormatCase& format, std::ostream* out) { *out << format.name; }
+
 const std::vector<FormatCase>& formatCases() {
   static const std::vector<FormatCase> cases = {
-      {"mod", writeMod, 4, "mod", 4, 7.68},
-      {"nst", writeNst, 4, "stk", 4, 7.68},
-      {"s3m", writeS3m, 8, "s3m", 8, 7.68},
+      // 64 rows at speed 6 and 125 beats per minute: 7.68 seconds.
+      {"mod", writeMod, 4, 6, "mod", 4, 7.68},
+      {"nst", writeNst, 4, 6, "stk", 4, 7.68},
+      {"s3m", writeS3m, 8, 6, "s3m", 8, 7.68},
+      {"stm", writeStm, 4, 6, "stm", 4, 7.68},
+      {"mtm", writeMtm, 8, 6, "mtm", 8, 7.68},
+      {"amf", writeAmf, 16, 6, "amf", 16, 7.68},
+      // 669 rows last 4 ticks of 1/31.2 s; FAR rows 4 ticks of 1/32 s.
+      {"six_six_nine", writeSixSixNine, 8, 4, "669", 8, 8.21},
+      {"far", writeFar, 16, 4, "far", 16, 8.0},
   };
   return cases;
 }
@@ -55,7 +70,9 @@ float peakOf(const std::vector<float>& samples) {
 class ModuleWriters : public ::testing::TestWithParam<FormatCase> {
  protected:
   Song song() const {
-    return demoTune({.title = "Writer Test Tune", .channels = GetParam().songChannels});
+    return demoTune({.title = "Writer Test Tune",
+                     .channels = GetParam().songChannels,
+                     .speed = GetParam().speed});
   }
 };
 
