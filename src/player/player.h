@@ -1,0 +1,69 @@
+// The play loop: every song of the run through its decoder, the effect and the mixing
+// steps to the output, steered by the user's keys when the output is the sound device.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+
+#include "platform/file_system.h"
+#include "player/audio_output.h"
+#include "player/decoder.h"
+#include "player/effects.h"
+#include "player/player_options.h"
+#include "player/player_ui.h"
+
+namespace zem {
+
+struct PlayerSetup {
+  Engine engine = Engine::OpenMpt;
+  PlayerOptions options;
+  std::map<int, EffectDefinition> effects;
+  std::optional<double> secondsLimit;  // each song stops after this long
+  uint32_t seed = 0;                   // for the random order
+};
+
+// Exit statuses: every song played, some song could not be played, nothing could play.
+inline constexpr int kPlayedAll = 0;
+inline constexpr int kSongFailed = 1;
+inline constexpr int kOutputFailed = 4;
+
+class Player {
+ public:
+  Player(const PlayerSetup& setup, FileSystem& files, AudioOutput& output, PlayerUi& ui);
+
+  // The key of -w: starts the command; called by the loop, which keeps playing.
+  void setCommandStarter(std::function<void()> starter) { startCommand_ = std::move(starter); }
+
+  int run();
+
+  // The rate actually rendered: the option's rate within what the engine can do.
+  static int renderRate(Engine engine, int samplingRate);
+  static AudioFormat outputFormat(const PlayerSetup& setup);
+
+ private:
+  enum class SongEnd { Finished, Next, Previous, Quit };
+
+  void checkEffect();
+  std::vector<std::string> songsToPlay();
+  void fail(const std::string& message);
+  SongEnd playOne(const std::string& path, size_t number, size_t count);
+  bool loops() const;
+  SongEnd playSong(Decoder& decoder, bool hasNext);
+  std::optional<SongEnd> handle(PlayerAction action, bool& paused, bool hasNext);
+  std::unique_ptr<AudioEffect> songEffect();
+  void processChunk(std::vector<float>& chunk, size_t frames, AudioEffect* effect);
+
+  const PlayerSetup& setup_;
+  FileSystem& files_;
+  AudioOutput& output_;
+  PlayerUi& ui_;
+  AudioFormat format_;
+  int volume_;
+  int effect_ = 0;  // the effect in use; 0 for none
+  bool failed_ = false;
+  std::function<void()> startCommand_;
+};
+
+}  // namespace zem

@@ -1,0 +1,121 @@
+// The option table of the player and the parser over it.
+#include "player/player_options.h"
+
+#include <algorithm>
+#include <charconv>
+
+namespace zem {
+namespace {
+
+enum class ArgumentKind { Flag, Number, Text };
+
+struct OptionRow {
+  std::string_view name;  // with its dash
+  ArgumentKind kind;
+  // Takes the number (0 for flags); none for the options that only are shown.
+  void (*apply)(PlayerOptions&, int);
+};
+
+constexpr auto inert = nullptr;
+
+// One row per option; a longer name wins over a shorter one it begins with (-gt, -g).
+const std::vector<OptionRow>& optionTable() {
+  static const std::vector<OptionRow> table = {
+      {"-c", ArgumentKind::Number, inert},  // sound card
+      {"-p", ArgumentKind::Number, inert},  // port
+      {"-i", ArgumentKind::Number, inert},  // IRQ
+      {"-d", ArgumentKind::Number, inert},  // DMA channel
+      {"-s", ArgumentKind::Number, [](PlayerOptions& o, int v) { o.samplingRate = v; }},
+      {"-n", ArgumentKind::Number,  // above full separation is the widest: surround
+       [](PlayerOptions& o, int v) { o.stereoPanning = v > 64 ? 100 : std::max(v, 0); }},
+      {"-f", ArgumentKind::Number, [](PlayerOptions& o, int v) { o.effect = v; }},
+      {"-l", ArgumentKind::Flag, [](PlayerOptions& o, int) { o.playOnce = true; }},
+      {"-o", ArgumentKind::Flag, [](PlayerOptions& o, int) { o.randomOrder = true; }},
+      {"-q", ArgumentKind::Flag, [](PlayerOptions& o, int) { o.highQuality = true; }},
+      {"-m", ArgumentKind::Flag, [](PlayerOptions& o, int) { o.mono = true; }},
+      {"-8", ArgumentKind::Flag, [](PlayerOptions& o, int) { o.eightBit = true; }},
+      {"-g", ArgumentKind::Flag, inert},   // no DMA download to the card's memory
+      {"-gt", ArgumentKind::Flag, inert},  // no timer of the card
+      {"-a", ArgumentKind::Number,
+       [](PlayerOptions& o, int v) { o.volume = std::clamp(v, 1, 64); }},
+      {"-t", ArgumentKind::Number,
+       [](PlayerOptions& o, int v) { o.bufferFrames = std::clamp(v, 0, 1 << 18); }},
+      {"-e", ArgumentKind::Flag, inert},  // no extended tempos
+      {"-b", ArgumentKind::Flag, inert},  // no expanded memory
+      {"-w", ArgumentKind::Text, [](PlayerOptions& o, int) { o.hasCommand = true; }},
+  };
+  return table;
+}
+
+const OptionRow* findOption(std::string_view word) {
+  const OptionRow* best = nullptr;
+  for (const OptionRow& row : optionTable()) {
+    if (!word.starts_with(row.name)) continue;
+    if (row.kind == ArgumentKind::Flag && word.size() != row.name.size()) continue;
+    if (!best || row.name.size() > best->name.size()) best = &row;
+  }
+  return best;
+}
+
+std::optional<int> parseNumber(std::string_view text) {
+  int value = 0;
+  const char* end = text.data() + text.size();
+  auto [stop, error] = std::from_chars(text.data(), end, value);
+  if (text.empty() || error != std::errc() || stop != end) return std::nullopt;
+  return value;
+}
+
+// The text of -w: the rest of its word and every word after it, as the shell wrote them.
+std::string commandText(const std::vector<std::string>& arguments, size_t index) {
+  std::string text = arguments[index].substr(2);
+  for (size_t i = index + 1; i < arguments.size(); ++i) text += " " + arguments[i];
+  return text;
+}
+
+ParsedOptions failure(std::string message) { return {std::nullopt, std::move(message)}; }
+
+}  // namespace
+
+ParsedOptions parsePlayerOptions(const std::vector<std::string>& arguments) {
+  PlayerOptions options;
+  bool haveTarget = false;
+  for (size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& word = arguments[i];
+    if (!word.starts_with('-')) {
+      if (haveTarget) return failure("Only one song or list may be given: " + word);
+      haveTarget = true;
+      options.targetIsList = word.starts_with('@');
+      options.target = options.targetIsList ? word.substr(1) : word;
+      continue;
+    }
+    const OptionRow* row = findOption(word);
+    if (!row) return failure("Unknown option: " + word);
+    int value = 0;
+    if (row->kind == ArgumentKind::Number) {
+      std::optional<int> number = parseNumber(std::string_view(word).substr(row->name.size()));
+      if (!number) return failure("Option " + std::string(row->name) + " needs a number: " + word);
+      value = *number;
+    }
+    if (row->apply)
+      row->apply(options, value);
+    else
+      options.inertOptions.push_back(word);
+    if (row->kind == ArgumentKind::Text) {
+      options.command = commandText(arguments, i);
+      break;
+    }
+  }
+  if (!haveTarget || options.target.empty()) return failure("No song given: ZEM song | @listfile [options]");
+  return {options, {}};
+}
+
+int samplingRateHz(int kiloHertz) {
+  switch (kiloHertz) {
+    case 44: return 44100;
+    case 22: return 22050;
+    case 11: return 11025;
+    default: return kiloHertz * 1000;
+  }
+}
+
+}  // namespace zem
