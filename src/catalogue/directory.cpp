@@ -1,0 +1,112 @@
+// Directory choice and the counting scan. The existence test goes through the command
+// interpreter so that it sees exactly what the interpreter's own commands would see.
+#include "catalogue/directory.h"
+
+#include <algorithm>
+
+#include "console/primitives.h"
+#include "platform/quoting.h"
+
+namespace zem {
+namespace {
+
+// MOD, STM, S3M, MTM, 669, FAR, AMF, NST, ZIP, ARJ and LZH run together; tails that
+// straddle two of them are accepted too.
+constexpr std::string_view kSongTails = "MODSTMS3MMTM669FARAMFNSTZIPARJLZH";
+
+std::string upperCased(std::string text) {
+  for (char& c : text) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return text;
+}
+
+// "Directory not found." in the message area, then any key puts the list back.
+void reportMissingDirectory(Console& console) {
+  clearMessageArea(console);
+  console.setColours(15, 0);
+  console.moveTo(46, 3);
+  console.write("Directory not found.");
+  waitKey(console);
+  clearMessageArea(console);
+}
+
+}  // namespace
+
+std::string normaliseDirectory(std::string_view directory) {
+  std::string result(directory);
+  bool rooted = !result.empty() && result[0] == '\\';
+  bool hasDrive = result.size() >= 2 && result[1] == ':';
+  if (!rooted && !hasDrive) result.insert(result.begin(), '\\');
+  if (result.back() != '\\') result.push_back('\\');
+  return result;
+}
+
+bool directoryExists(const std::string& dir, FileSystem& files, CommandRunner& commands) {
+  // Quoted, the typed text can only ever name the directory tested; the wildcard after
+  // the closing quote still joins the same word.
+  commands.runCommand("if exist " + quoteArgument(dir) + "*.* echo. > hi");
+  int64_t length = 0;
+  if (auto scratch = files.readHeader("HI", 0)) {
+    length = scratch->length;
+  } else {
+    files.writeFile("HI", "");  // so that "del hi" always finds it
+  }
+  commands.runCommand("del hi");
+  return length != 0;
+}
+
+bool isSongFileName(std::string_view name) {
+  std::string_view tail = name.size() > 3 ? name.substr(name.size() - 3) : name;
+  return !tail.empty() && kSongTails.find(tail) != std::string_view::npos;
+}
+
+StartOutcome chooseStartDirectory(const std::string& startDirectory, Catalogue& catalogue,
+                                  FileSystem& files, CommandRunner& commands,
+                                  Console& console) {
+  if (startDirectory.empty()) {
+    std::string current = files.currentDirectory();
+    if (current.empty() || current.back() != '\\') current.push_back('\\');
+    catalogue.currentPath = current;
+    return StartOutcome::Scan;
+  }
+  std::string dir = normaliseDirectory(startDirectory);
+  if (!directoryExists(dir, files, commands)) {
+    console.writeLine("Error: Directory not found.");
+    return StartOutcome::EndProgram;
+  }
+  catalogue.currentPath = upperCased(dir);
+  return StartOutcome::Scan;
+}
+
+NewDirectoryOutcome askNewDirectory(Catalogue& catalogue, FileSystem& files,
+                                    CommandRunner& commands, Console& console) {
+  clearMessageArea(console);
+  console.write("Enter full new pathname: ");
+  std::string reply = console.readText();
+  if (reply.empty()) {
+    clearMessageArea(console);
+    return NewDirectoryOutcome::KeyLoop;
+  }
+  std::string dir = normaliseDirectory(reply);
+  if (!directoryExists(dir, files, commands)) {
+    reportMissingDirectory(console);
+    return NewDirectoryOutcome::KeyLoop;
+  }
+  catalogue.currentPath = upperCased(dir);
+  catalogue.archiveMode = false;
+  return NewDirectoryOutcome::Scan;
+}
+
+void scanDirectory(Catalogue& catalogue, ShellState& state, TagList& tags, FileSystem& files) {
+  auto names = files.listPlainFiles(catalogue.currentPath + "*.*");
+  auto accepted = std::count_if(names.begin(), names.end(),
+                                [](const std::string& name) { return isSongFileName(name); });
+  auto count = std::clamp<std::ptrdiff_t>(accepted, 1, kMaxCatalogueEntries);
+  catalogue.entries.assign(static_cast<size_t>(count), CatalogueEntry{});
+  state.selectedIndex = 1;
+  state.selectedRow = 1;
+  tags.untagAll();
+}
+
+}  // namespace zem

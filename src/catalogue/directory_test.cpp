@@ -1,0 +1,263 @@
+#include "catalogue/directory.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <string>
+#include <vector>
+
+#include "catalogue/fake_platform.h"
+#include "catalogue/test_screen.h"
+
+namespace zem {
+namespace {
+
+using testing::FakeCommandRunner;
+using testing::FakeFileSystem;
+using zem::ScriptedBackend;
+using testing::TestScreen;
+
+TEST(NormaliseDirectory, AddsTheRootAndTheTrailingBackslash) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"mods", "\\mods\\"},          {"D:", "D:\\"},
+      {"C:MODS", "C:MODS\\"},        {"\\", "\\"},
+      {"C:\\SONGS\\", "C:\\SONGS\\"}, {"\\MODS", "\\MODS\\"},
+      {"m", "\\m\\"},                {"my mods\\", "\\my mods\\"},
+  };
+  for (const auto& [typed, normalised] : cases) {
+    EXPECT_EQ(normaliseDirectory(typed), normalised) << typed;
+  }
+}
+
+TEST(IsSongFileName, AcceptsExactlyTheTailsOfTheExtensionText) {
+  const std::vector<std::string> tails = {
+      "MOD", "ODS", "DST", "STM", "TMS", "MS3", "S3M", "3MM", "MMT", "MTM", "TM6",
+      "M66", "669", "69F", "9FA", "FAR", "ARA", "RAM", "AMF", "MFN", "FNS", "NST",
+      "STZ", "TZI", "ZIP", "IPA", "PAR", "ARJ", "RJL", "JLZ", "LZH"};
+  ASSERT_EQ(tails.size(), 31u);
+  for (const auto& tail : tails) EXPECT_TRUE(isSongFileName("SONG." + tail)) << tail;
+
+  const std::vector<std::string> accepted = {"PROGRAM", "MOD", "A.PAR", "X.RAM", "MYMOD",
+                                             "M",       "AR",  "ZI",    "LZH"};
+  for (const auto& name : accepted) EXPECT_TRUE(isSongFileName(name)) << name;
+
+  const std::vector<std::string> refused = {
+      "SONG.XM", "README.TXT", "X.MO", "SETUP.EXE", "song.mod", "SONG.Mod",
+      "",        "X",          ".",    "HZ",        "SONG.MDO", "SONG.OMD"};
+  for (const auto& name : refused) EXPECT_FALSE(isSongFileName(name)) << name;
+}
+
+// Plays the interpreter's part in the existence test: HI gets a line when the pattern
+// names a directory that holds a file.
+struct ExistenceFixture {
+  FakeFileSystem files{"C:\\HOME"};
+  FakeCommandRunner commands;
+
+  ExistenceFixture() {
+    files.addFile("C:\\MODS\\SONG.MOD", "x");
+    commands.onCommand = [this](const std::string& line) {
+      std::string upper = line;
+      for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+      if (upper == "IF EXIST C:\\MODS\\*.* ECHO. > HI" ||
+          upper == "IF EXIST \\MODS\\*.* ECHO. > HI") {
+        files.addFile("HI", "\r\n");
+      } else if (line == "del hi") {
+        files.removeFile("HI");
+      }
+    };
+  }
+};
+
+TEST(DirectoryExists, AsksTheInterpreterAndAlwaysRemovesTheScratchFile) {
+  ExistenceFixture f;
+  EXPECT_TRUE(directoryExists("C:\\MODS\\", f.files, f.commands));
+  EXPECT_FALSE(directoryExists("C:\\EMPTY\\", f.files, f.commands));
+  EXPECT_EQ(f.commands.lines, (std::vector<std::string>{
+                                  "if exist C:\\MODS\\*.* echo. > hi", "del hi",
+                                  "if exist C:\\EMPTY\\*.* echo. > hi", "del hi"}));
+  // When the test found nothing, HI is made empty so that "del hi" has a file to remove.
+  const auto& log = f.files.log();
+  EXPECT_EQ(std::count(log.begin(), log.end(), "write C:\\HOME\\HI"), 1);
+  EXPECT_FALSE(f.files.fileExists("HI"));
+}
+
+TEST(DirectoryExists, ATypedTextIsOneQuotedArgument) {
+  FakeFileSystem files;
+  FakeCommandRunner commands;
+  directoryExists("\\a b > c | d\\", files, commands);
+  directoryExists("\\say \"x\"\\", files, commands);
+  EXPECT_EQ(commands.lines[0], "if exist \"\\a b > c | d\\\"*.* echo. > hi");
+  EXPECT_EQ(commands.lines[2], "if exist \"\\say \"\"x\"\"\\\"*.* echo. > hi");
+}
+
+TEST(ChooseStartDirectory, WithoutArgumentTakesTheCurrentDirectoryUntested) {
+  for (const auto& [current, path] : std::vector<std::pair<std::string, std::string>>{
+           {"C:\\MUSIC", "C:\\MUSIC\\"}, {"C:\\", "C:\\"}}) {
+    FakeFileSystem files(current);
+    FakeCommandRunner commands;
+    TestScreen screen;
+    Catalogue catalogue;
+    EXPECT_EQ(chooseStartDirectory("", catalogue, files, commands, screen.console),
+              StartOutcome::Scan);
+    EXPECT_EQ(catalogue.currentPath, path);
+    EXPECT_TRUE(commands.lines.empty());
+  }
+}
+
+TEST(ChooseStartDirectory, TestsTheTypedFormAndKeepsItUpperCased) {
+  ExistenceFixture f;
+  TestScreen screen;
+  Catalogue catalogue;
+  EXPECT_EQ(chooseStartDirectory("c:\\mods", catalogue, f.files, f.commands, screen.console),
+            StartOutcome::Scan);
+  EXPECT_EQ(f.commands.lines.front(), "if exist c:\\mods\\*.* echo. > hi");
+  EXPECT_EQ(catalogue.currentPath, "C:\\MODS\\");
+}
+
+TEST(ChooseStartDirectory, AMissingDirectoryEndsTheProgramWithAMessageAtTheCursor) {
+  FakeFileSystem files;
+  FakeCommandRunner commands;
+  TestScreen screen;
+  screen.console.setColours(7, 0);
+  screen.console.moveTo(5, 10);
+  Catalogue catalogue;
+  EXPECT_EQ(chooseStartDirectory("\\NOWHERE", catalogue, files, commands, screen.console),
+            StartOutcome::EndProgram);
+  EXPECT_EQ(screen.text(5, 10, 28), "Error: Directory not found. ");
+  EXPECT_EQ(screen.console.cursorRow(), 6);
+  EXPECT_EQ(screen.console.cursorColumn(), 1);
+  EXPECT_EQ(catalogue.currentPath, "");
+}
+
+std::vector<Key> typed(const std::string& text) {
+  auto keys = ScriptedBackend::typing(text);
+  keys.push_back(keys::Enter);
+  return keys;
+}
+
+struct AskFixture {
+  ExistenceFixture platform;
+  TestScreen screen;
+  Catalogue catalogue;
+
+  explicit AskFixture(std::vector<Key> keys) : screen(std::move(keys)) {
+    catalogue.currentPath = "C:\\OLD\\";
+    catalogue.entries = {{"A.MOD", "a", 1}};
+    for (int row = 46; row <= 48; ++row) {
+      screen.console.moveTo(row, 1);
+      screen.console.write(std::string(80, '#'));
+    }
+    screen.console.setColours(15, 0);
+  }
+  NewDirectoryOutcome ask() {
+    return askNewDirectory(catalogue, platform.files, platform.commands, screen.console);
+  }
+};
+
+TEST(AskNewDirectory, AnAcceptedReplyBecomesTheUpperCasedPath) {
+  AskFixture f(typed("mods"));
+  EXPECT_EQ(f.ask(), NewDirectoryOutcome::Scan);
+  EXPECT_EQ(f.platform.commands.lines.front(), "if exist \\mods\\*.* echo. > hi");
+  EXPECT_EQ(f.catalogue.currentPath, "\\MODS\\");
+  EXPECT_EQ(f.screen.text(46, 1, 32), "##Enter full new pathname: mods ");
+  EXPECT_EQ(f.screen.text(47, 1, 3), "## ");  // the message area was cleared first
+  EXPECT_EQ(f.screen.text(47, 44, 3), "###");
+}
+
+TEST(AskNewDirectory, AnEmptyReplyChangesNothing) {
+  AskFixture f(typed(""));
+  EXPECT_EQ(f.ask(), NewDirectoryOutcome::KeyLoop);
+  EXPECT_TRUE(f.platform.commands.lines.empty());
+  EXPECT_EQ(f.catalogue.currentPath, "C:\\OLD\\");
+  EXPECT_EQ(f.screen.text(46, 1, 45), "##" + std::string(41, ' ') + "##");
+}
+
+TEST(AskNewDirectory, AMissingDirectoryIsReportedUntilAKeyAndChangesNothing) {
+  auto keys = typed("gone");
+  keys.push_back(Key::plain('q'));
+  AskFixture f(keys);
+  f.catalogue.archiveMode = true;
+  std::string shown;
+  int attribute = 0;
+  f.screen.backend->onWait = [&] {
+    shown = f.screen.text(46, 3, 20);
+    attribute = f.screen.console.cellAttribute(46, 3);
+  };
+  EXPECT_EQ(f.ask(), NewDirectoryOutcome::KeyLoop);
+  EXPECT_EQ(shown, "Directory not found.");  // as the last key was awaited
+  EXPECT_EQ(attribute, 15);
+  EXPECT_TRUE(f.screen.console.pollKey().isNone());  // that key was taken
+  EXPECT_EQ(f.screen.text(46, 3, 41), std::string(41, ' '));
+  EXPECT_EQ(f.catalogue.currentPath, "C:\\OLD\\");
+  EXPECT_TRUE(f.catalogue.archiveMode);
+  EXPECT_EQ(f.catalogue.count(), 1);
+}
+
+TEST(AskNewDirectory, ChoosingADirectoryWhileAnArchiveIsOpenLeavesTheArchive) {
+  AskFixture f(typed("c:\\mods"));
+  f.catalogue.currentPath = "C:\\OLD\\$ARC\\";
+  f.catalogue.archiveMode = true;
+  EXPECT_EQ(f.ask(), NewDirectoryOutcome::Scan);
+  EXPECT_EQ(f.catalogue.currentPath, "C:\\MODS\\");
+  EXPECT_FALSE(f.catalogue.archiveMode);  // so Esc quits instead of zooming out here
+}
+
+TEST(ScanDirectory, CountsAcceptedFilesAndResetsSelectionAndTags) {
+  struct Case {
+    std::vector<std::string> names;
+    int count;
+  };
+  const std::vector<Case> cases = {
+      {{"SONG.MOD", "TUNE.S3M", "README.TXT", "SETUP.EXE"}, 2},
+      {{"README.TXT"}, 1},
+      {{}, 1},
+      {{"A.ZIP", "B.669", "C.XM"}, 2},
+  };
+  for (const auto& c : cases) {
+    FakeFileSystem files;
+    for (const auto& name : c.names) files.addFile("C:\\MODS\\" + name, "data");
+    files.addFile("C:\\OTHER\\X.MOD", "elsewhere");
+    Catalogue catalogue;
+    catalogue.currentPath = "C:\\MODS\\";
+    catalogue.entries = {{"OLD.MOD", "old", 5}};
+    ShellState state;
+    state.selectedIndex = 7;
+    state.selectedRow = 3;
+    TagList tags;
+    tags.toggleTag(1);
+
+    scanDirectory(catalogue, state, tags, files);
+    ASSERT_EQ(catalogue.count(), c.count) << c.names.size() << " names";
+    for (const auto& entry : catalogue.entries) {
+      EXPECT_EQ(entry.fileName, "");
+      EXPECT_EQ(entry.songTitle, "");
+      EXPECT_EQ(entry.sizeKb, 0);
+    }
+    EXPECT_TRUE(catalogue.needsLoading());
+    EXPECT_EQ(state.selectedIndex, 1);
+    EXPECT_EQ(state.selectedRow, 1);
+    EXPECT_TRUE(tags.empty());
+    EXPECT_EQ(files.log(), std::vector<std::string>{"list C:\\MODS\\*.*"});
+  }
+}
+
+// Lists more song names than entry numbers can address.
+class CrowdedListing : public FakeFileSystem {
+ public:
+  std::vector<std::string> listPlainFiles(const std::string&) override {
+    return std::vector<std::string>(kMaxCatalogueEntries + 2, "SONG.MOD");
+  }
+};
+
+TEST(ScanDirectory, NeverCountsMoreThanTheEntryLimit) {
+  CrowdedListing files;
+  Catalogue catalogue;
+  ShellState state;
+  TagList tags;
+  scanDirectory(catalogue, state, tags, files);
+  EXPECT_EQ(catalogue.count(), kMaxCatalogueEntries);
+}
+
+}  // namespace
+}  // namespace zem

@@ -1,0 +1,166 @@
+#include "catalogue/sort.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "catalogue/test_screen.h"
+
+namespace zem {
+namespace {
+
+int sign(int value) { return (value > 0) - (value < 0); }
+
+TEST(CompareSortKeys, UpperCasesOnlyLettersAndComparesUnsignedBytes) {
+  struct Case {
+    std::string a, b;
+    int expected;
+  };
+  const std::vector<Case> cases = {
+      {"A.MOD", "AB.MOD", -1},       // the dot is below every letter
+      {"beta", "ALPHA", 1},          // case does not count
+      {"abc", "ABC", 0},             // equal after upper-casing
+      {"a", "_", -1},                // 'a' counts as 'A' (65), below '_' (95)
+      {"{", "z", 1},                 // '{' is not a letter and stays 123
+      {"~", "_", 1},                 // nor is '~' (126), which stays above '_'
+      {"\x82TUNE", "ZZZ", 1},        // a byte above 127 is above every letter
+      {"\x82TUNE", "\x81TUNE", 1},   // and bytes above 127 keep their order
+      {"ABC    ", "ABC D  ", -1},    // a blank is below D
+      {"AB", "ABC", -1},             // a prefix sorts first
+      {"", "", 0},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(sign(compareSortKeys(c.a, c.b)), c.expected) << c.a << " vs " << c.b;
+    EXPECT_EQ(sign(compareSortKeys(c.b, c.a)), -c.expected) << c.b << " vs " << c.a;
+  }
+}
+
+Catalogue catalogueOfNames(const std::vector<std::string>& names) {
+  Catalogue catalogue;
+  int16_t id = 1;
+  for (const auto& name : names) catalogue.entries.push_back({name, "T" + name, id++});
+  return catalogue;
+}
+
+// sizeKb carries each entry's first position, so equal keys can be told apart.
+std::vector<int16_t> order(const Catalogue& catalogue) {
+  std::vector<int16_t> ids;
+  for (const auto& entry : catalogue.entries) ids.push_back(entry.sizeKb);
+  return ids;
+}
+
+TEST(SortCatalogue, EqualKeysComeOutInTheExchangeSequencesOrder) {
+  // B, A (first), A (second), C: the gap-2 pass moves the second A ahead of the first.
+  Catalogue catalogue = catalogueOfNames({"B", "A", "A", "C"});
+  sortCatalogue(catalogue, SortKey::FileName);
+  EXPECT_EQ(order(catalogue), (std::vector<int16_t>{3, 2, 1, 4}));
+}
+
+TEST(SortCatalogue, MovesWholeEntriesByTheChosenKey) {
+  Catalogue catalogue;
+  catalogue.entries = {{"A.MOD", "zebra", 3}, {"B.MOD", "ALPHA", 5}, {"C.MOD", "mid", 7}};
+  sortCatalogue(catalogue, SortKey::SongTitle);
+  EXPECT_EQ(catalogue.entry(1).fileName, "B.MOD");
+  EXPECT_EQ(catalogue.entry(1).sizeKb, 5);
+  EXPECT_EQ(catalogue.entry(2).songTitle, "mid");
+  EXPECT_EQ(catalogue.entry(3).fileName, "A.MOD");
+  sortCatalogue(catalogue, SortKey::FileName);
+  EXPECT_EQ(catalogue.entry(1).songTitle, "zebra");
+}
+
+// The same exchange sequence written from scratch over 0-based positions.
+void referenceShellSort(std::vector<std::pair<std::string, int16_t>>& items) {
+  auto upper = [](std::string s) {
+    for (auto& c : s) c = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
+    return s;
+  };
+  const size_t n = items.size();
+  for (size_t gap = n / 2; gap >= 1; gap /= 2) {
+    for (size_t i = gap; i < n; ++i) {
+      size_t j = i - gap;
+      while (true) {
+        // std::string compares char as unsigned through char_traits.
+        if (!(upper(items[j].first) > upper(items[j + gap].first))) break;
+        std::swap(items[j], items[j + gap]);
+        if (j < gap) break;
+        j -= gap;
+      }
+    }
+  }
+}
+
+TEST(SortCatalogue, MatchesAStraightforwardShellSortOnKeysWithManyDuplicates) {
+  struct Case {
+    int entries;
+    int distinctKeys;
+  };
+  const std::vector<Case> cases = {{0, 1},  {1, 1},  {2, 1},   {3, 2},    {7, 2},
+                                   {10, 3}, {37, 4}, {100, 5}, {1000, 8}, {4097, 30}};
+  std::mt19937 random(20240611);
+  const std::string alphabet = "aAbB.\x9a ";
+  for (const auto& c : cases) {
+    std::vector<std::string> names;
+    std::vector<std::string> keys;
+    for (int k = 0; k < c.distinctKeys; ++k) {
+      std::string key;
+      for (int length = 1 + static_cast<int>(random() % 3); length > 0; --length) {
+        key += alphabet[random() % alphabet.size()];
+      }
+      keys.push_back(key);
+    }
+    for (int e = 0; e < c.entries; ++e) names.push_back(keys[random() % keys.size()]);
+
+    Catalogue catalogue = catalogueOfNames(names);
+    std::vector<std::pair<std::string, int16_t>> expected;
+    for (const auto& entry : catalogue.entries) expected.emplace_back(entry.fileName, entry.sizeKb);
+    referenceShellSort(expected);
+    sortCatalogue(catalogue, SortKey::FileName);
+
+    std::vector<int16_t> expectedOrder;
+    for (const auto& item : expected) expectedOrder.push_back(item.second);
+    EXPECT_EQ(order(catalogue), expectedOrder) << c.entries << " entries";
+  }
+}
+
+TEST(ToggleSortOrder, FlipsTheOrderSortsAndBlanksOnlyTheListArea) {
+  testing::TestScreen screen;
+  for (int row = 1; row <= 50; ++row) {
+    screen.console.moveTo(row, 1);
+    screen.console.write(std::string(80, 'x'));
+  }
+  screen.console.setColours(15, 0);
+  Catalogue catalogue;
+  catalogue.entries = {{"A.MOD", "zebra", 1}, {"B.MOD", "alpha", 2}};
+  PlayerSettings settings;
+
+  toggleSortOrder(catalogue, settings, screen.console);
+  EXPECT_EQ(settings.sortOrder, 1);
+  EXPECT_EQ(catalogue.entry(1).fileName, "B.MOD");
+  for (int row = 4; row <= 43; ++row) {
+    EXPECT_EQ(screen.text(row, 1, 80), "xx" + std::string(45, ' ') + std::string(33, 'x'))
+        << "row " << row;
+    EXPECT_EQ(screen.console.cellAttribute(row, 3), 15);
+  }
+  EXPECT_EQ(screen.text(3, 1, 80), std::string(80, 'x'));
+  EXPECT_EQ(screen.text(44, 1, 80), std::string(80, 'x'));
+
+  toggleSortOrder(catalogue, settings, screen.console);
+  EXPECT_EQ(settings.sortOrder, 0);
+  EXPECT_EQ(catalogue.entry(1).fileName, "A.MOD");
+}
+
+TEST(ToggleSortOrder, WithOneEntryStillSwitchesTheOrder) {
+  testing::TestScreen screen;
+  Catalogue catalogue;
+  catalogue.entries = {{"", "No songs found.         ", 0}};
+  PlayerSettings settings;
+  settings.sortOrder = 1;
+  toggleSortOrder(catalogue, settings, screen.console);
+  EXPECT_EQ(settings.sortOrder, 0);
+  EXPECT_EQ(catalogue.count(), 1);
+}
+
+}  // namespace
+}  // namespace zem
