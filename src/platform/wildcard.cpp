@@ -32,9 +32,17 @@ std::string toEntry(const std::string& text) {
          toField(text.substr(dot + 1), kExtensionWidth);
 }
 
+// A name matches only if it fits the fields; a pattern is cut to them, as DOS does.
+bool fitsEntry(const std::string& name) {
+  auto dot = name.find('.');
+  if (dot == std::string::npos) return name.size() <= kBaseWidth;
+  return dot <= kBaseWidth && name.size() - dot - 1 <= kExtensionWidth;
+}
+
 }  // namespace
 
 bool dosWildcardMatch(const std::string& pattern, const std::string& name) {
+  if (!fitsEntry(name)) return false;
   auto wanted = toEntry(pattern);
   auto actual = toEntry(name);
   for (size_t i = 0; i < wanted.size(); ++i) {

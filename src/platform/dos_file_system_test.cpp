@@ -1,0 +1,333 @@
+#include "platform/dos_file_system.h"
+
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <fstream>
+
+#include "testing/temp_dir.h"
+
+namespace zem {
+namespace {
+
+namespace fs = std::filesystem;
+using Names = std::vector<std::string>;
+
+// Runs a test inside a host folder and returns to where it was.
+class WorkingDirectory {
+ public:
+  explicit WorkingDirectory(const fs::path& path) : saved_(fs::current_path()) {
+    fs::current_path(path);
+  }
+  ~WorkingDirectory() { fs::current_path(saved_); }
+
+ private:
+  fs::path saved_;
+};
+
+class DosFileSystemTest : public ::testing::Test {
+ protected:
+  testing::TempDir temp;
+  DosFileSystem dos{{{'C', temp.path()}}};
+};
+
+TEST_F(DosFileSystemTest, ForeignHostNamesGetSafeAliasesOnEveryListing) {
+  temp.write("my favourite song.mod", "x");
+  temp.write("song.mod", "x");
+  temp.write("a.b.c.s3m", "x");
+  temp.write("what;ls|x&y.mod", "x");
+  temp.write("$(reboot).mod", "x");
+  temp.write("`id`.mod", "x");
+  temp.write("say \"hi\".mod", "x");
+  temp.write("x>y<z.mod", "x");
+  temp.write("VORIREVA.$$2", "x");
+  const Names expected{"__REBO~1.MOD", "VORIREVA.$$2", "_ID_~1.MOD", "ABC~1.S3M",
+                       "MYFAVO~1.MOD", "SAY_HI~1.MOD", "SONG.MOD", "WHAT_L~1.MOD",
+                       "X_Y_Z~1.MOD"};
+  EXPECT_EQ(dos.listPlainFiles("C:\\*.*"), expected);
+  EXPECT_EQ(dos.listPlainFiles("C:\\*.*"), expected);
+  DosFileSystem fresh{{{'C', temp.path()}}};
+  EXPECT_EQ(fresh.listPlainFiles("C:\\*.*"), expected);
+}
+
+TEST_F(DosFileSystemTest, ListsOnlyVisibleRegularFilesAndLinksToThem) {
+  temp.write("SONG.MOD", "x");
+  temp.write(".hidden.mod", "x");
+  temp.write("SUB/INNER.MOD", "x");
+  fs::create_symlink(temp.path() / "SONG.MOD", temp.path() / "LINK.MOD");
+  fs::create_symlink(temp.path() / "SUB", temp.path() / "DIRLINK");
+  fs::create_symlink(temp.path() / "missing", temp.path() / "BROKEN.MOD");
+  ASSERT_EQ(mkfifo((temp.path() / "FIFO.MOD").c_str(), 0600), 0);
+  int sock = socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  auto socketPath = (temp.path() / "SOCK.MOD").string();
+  ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+  socketPath.copy(address.sun_path, socketPath.size());
+  ASSERT_EQ(bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+
+  EXPECT_EQ(dos.listPlainFiles("C:\\*.*"), (Names{"LINK.MOD", "SONG.MOD"}));
+  std::vector<std::string> listed;
+  for (const auto& entry : dos.listDirectory("C:\\")) {
+    listed.push_back(entry.dosName + (entry.isDirectory ? "/" : ""));
+  }
+  EXPECT_EQ(listed, (Names{"DIRLINK/", "LINK.MOD", "SONG.MOD", "SUB/"}));
+  close(sock);
+}
+
+TEST_F(DosFileSystemTest, WildcardListingAndLiteralNames) {
+  for (auto name : {"VORIREVA.$$1", "VORIREVA.$$2", "VORIREVA.CFG", "README", "tune.s3m"}) {
+    temp.write(name, "x");
+  }
+  EXPECT_EQ(dos.listPlainFiles("C:\\VORIREVA.$$?"), (Names{"VORIREVA.$$1", "VORIREVA.$$2"}));
+  EXPECT_EQ(dos.listPlainFiles("C:\\*.*"),
+            (Names{"README", "VORIREVA.$$1", "VORIREVA.$$2", "VORIREVA.CFG", "TUNE.S3M"}));
+  EXPECT_EQ(dos.listPlainFiles("c:\\*.S3M"), (Names{"TUNE.S3M"}));
+  EXPECT_EQ(dos.listPlainFiles("C:\\"), dos.listPlainFiles("C:\\*.*"));
+  EXPECT_EQ(dos.listPlainFiles("C:\\tune.s3m"), (Names{"TUNE.S3M"}));
+  EXPECT_TRUE(dos.listPlainFiles("C:\\*.XM").empty());
+  EXPECT_TRUE(dos.listPlainFiles("C:\\NOWHERE\\*.*").empty());
+  EXPECT_TRUE(dos.fileExists("C:\\*.CFG"));
+  EXPECT_FALSE(dos.fileExists("C:\\*.XM"));
+}
+
+TEST_F(DosFileSystemTest, LookupByAliasOrHostNameInAnyCase) {
+  temp.write("Music Folder/my favourite song.mod", "MY TUNE");
+  const char* spellings[] = {
+      "C:\\MUSICF~1\\MYFAVO~1.MOD",
+      "c:\\musicf~1\\myfavo~1.mod",
+      "C:\\Music Folder\\my favourite song.mod",
+      "C:\\MUSIC FOLDER\\MY FAVOURITE SONG.MOD",
+      "C:/Music Folder/MYFAVO~1.MOD",
+  };
+  for (auto spelling : spellings) {
+    auto header = dos.readHeader(spelling, 4);
+    ASSERT_TRUE(header.has_value()) << spelling;
+    EXPECT_EQ(header->bytes, "MY T") << spelling;
+    EXPECT_EQ(header->length, 7) << spelling;
+  }
+  EXPECT_EQ(dos.hostPath("c:\\musicf~1\\myfavo~1.mod"),
+            temp.path() / "Music Folder" / "my favourite song.mod");
+  EXPECT_EQ(dos.dosPath(temp.path() / "Music Folder" / "my favourite song.mod"),
+            "C:\\MUSICF~1\\MYFAVO~1.MOD");
+  EXPECT_FALSE(dos.readHeader("C:\\MUSICF~1\\MYFAVO~2.MOD", 4).has_value());
+}
+
+TEST_F(DosFileSystemTest, CaseCollisionsStayReachable) {
+  temp.write("SONG.MOD", "upper");
+  temp.write("song.mod", "lower");
+  EXPECT_EQ(dos.listPlainFiles("C:\\*.*"), (Names{"SONG.MOD", "SONG~1.MOD"}));
+  EXPECT_EQ(dos.readFile("C:\\song.mod"), "upper");  // the DOS name wins over a host name
+  EXPECT_EQ(dos.readFile("C:\\SONG~1.MOD"), "lower");
+}
+
+TEST_F(DosFileSystemTest, PathFormsResolveAgainstTheCurrentDirectory) {
+  temp.write("home/ann/mods/SONG.MOD", "here");
+  temp.write("home/ann/TOP.MOD", "top");
+  temp.write("ROOT.MOD", "root");
+  WorkingDirectory inside(temp.path() / "home" / "ann");
+  EXPECT_EQ(dos.currentDirectory(), "C:\\HOME\\ANN");
+  struct Case {
+    const char* path;
+    const char* contents;  // nullptr: does not resolve
+  };
+  const Case cases[] = {
+      {"C:\\HOME\\ANN\\MODS\\SONG.MOD", "here"},  // absolute
+      {"C:MODS\\SONG.MOD", "here"},               // drive-relative on the current drive
+      {"MODS\\SONG.MOD", "here"},                 // relative
+      {".\\MODS\\.\\SONG.MOD", "here"},
+      {"MODS\\..\\TOP.MOD", "top"},
+      {"..\\..\\ROOT.MOD", "root"},
+      {"..\\..\\..\\..\\ROOT.MOD", "root"},  // ".." stops at the root
+      {"\\ROOT.MOD", "root"},                // rooted on the current drive
+      {"mods/song.mod", "here"},
+      {"TOP.MOD", "top"},
+      {"D:\\ROOT.MOD", nullptr},  // unmapped drive
+      {"C:\\TOP.MOD", nullptr},
+  };
+  for (const auto& c : cases) {
+    auto contents = dos.readFile(c.path);
+    if (c.contents == nullptr) {
+      EXPECT_FALSE(contents.has_value()) << c.path;
+    } else {
+      EXPECT_EQ(contents, c.contents) << c.path;
+    }
+  }
+  EXPECT_TRUE(dos.directoryExists("C:\\HOME\\ANN\\MODS\\"));
+  EXPECT_TRUE(dos.directoryExists("MODS"));
+  EXPECT_TRUE(dos.directoryExists("C:\\"));
+  EXPECT_TRUE(dos.directoryExists(".."));
+  EXPECT_FALSE(dos.directoryExists("D:\\"));
+  EXPECT_FALSE(dos.directoryExists("C:\\HOME\\ANN\\TOP.MOD"));
+  EXPECT_FALSE(dos.fileExists("C:\\HOME\\ANN\\MODS"));
+}
+
+TEST_F(DosFileSystemTest, DriveRelativeOnAnotherDriveStartsAtItsRoot) {
+  testing::TempDir other;
+  other.write("X.MOD", "d root");
+  other.write("sub/X.MOD", "d sub");
+  temp.write("work/X.MOD", "c work");
+  DosFileSystem twoDrives{{{'C', temp.path()}, {'D', other.path()}}};
+  WorkingDirectory inside(temp.path() / "work");
+  EXPECT_EQ(twoDrives.readFile("D:X.MOD"), "d root");
+  EXPECT_EQ(twoDrives.readFile("C:X.MOD"), "c work");
+  EXPECT_EQ(twoDrives.readFile("d:sub\\x.mod"), "d sub");
+  EXPECT_EQ(twoDrives.dosPath(other.path() / "sub"), "D:\\SUB");
+}
+
+TEST_F(DosFileSystemTest, WorkingDirectoryOutsideEveryDriveGetsTheNextLetter) {
+  testing::TempDir outside;
+  outside.write("VORIREVA.CFG", "cfg");
+  WorkingDirectory there(outside.path());
+  auto current = dos.currentDirectory();
+  ASSERT_EQ(current.substr(0, 3), "D:\\");
+  EXPECT_EQ(dos.readFile("VORIREVA.CFG"), "cfg");
+  EXPECT_EQ(dos.dosPath(outside.path()), current);
+  EXPECT_EQ(dos.hostPath(current), outside.path());
+}
+
+TEST_F(DosFileSystemTest, ReadsHeadersRangesAndWholeFiles) {
+  temp.write("SONG.MOD", "0123456789");
+  auto header = dos.readHeader("C:\\SONG.MOD", 26);
+  ASSERT_TRUE(header);
+  EXPECT_EQ(header->bytes, "0123456789");  // shorter file: only what is there
+  EXPECT_EQ(header->length, 10);
+  EXPECT_EQ(dos.readAt("C:\\SONG.MOD", 8, 5), "89");
+  EXPECT_EQ(dos.readAt("C:\\SONG.MOD", 20, 5), "");
+  EXPECT_FALSE(dos.readAt("C:\\SONG.MOD", -1, 5));
+  EXPECT_EQ(dos.readFile("C:\\SONG.MOD"), "0123456789");
+  fs::create_directory(temp.path() / "DIR");
+  EXPECT_FALSE(dos.readHeader("C:\\DIR", 26));
+  EXPECT_FALSE(dos.readFile("C:\\MISSING.MOD"));
+}
+
+TEST_F(DosFileSystemTest, NewEntriesKeepTheNameAsWritten) {
+  temp.write("existing.txt", "old");
+  EXPECT_TRUE(dos.writeFile("HI", ""));  // relative to the working directory below
+  EXPECT_TRUE(dos.writeFile("C:\\ZSWAP.BAT", "@MODE CON: LINES=50\r\n"));
+  EXPECT_TRUE(dos.writeFile("C:\\EXISTING.TXT", "new"));
+  EXPECT_EQ(temp.read("ZSWAP.BAT"), "@MODE CON: LINES=50\r\n");
+  EXPECT_EQ(temp.read("existing.txt"), "new");  // the host name of an existing entry stays
+  EXPECT_FALSE(fs::exists(temp.path() / "EXISTING.TXT"));
+  EXPECT_EQ(dos.hostPathForNew("C:\\NewDir"), temp.path() / "NewDir");
+  EXPECT_TRUE(dos.createDirectory("C:\\NewDir"));
+  EXPECT_FALSE(dos.createDirectory("C:\\NEWDIR"));
+  EXPECT_TRUE(dos.writeFile("C:\\newdir\\SONG.MOD", "x"));
+  EXPECT_EQ(temp.read("NewDir/SONG.MOD"), "x");
+  EXPECT_FALSE(dos.hostPathForNew("C:\\NOWHERE\\X"));
+  EXPECT_FALSE(dos.hostPathForNew("C:\\*.MOD"));
+  EXPECT_FALSE(dos.removeDirectory("C:\\NEWDIR"));  // not empty
+  EXPECT_TRUE(dos.removeFile("C:\\NEWDIR\\SONG.MOD"));
+  EXPECT_FALSE(dos.removeFile("C:\\NEWDIR\\SONG.MOD"));
+  EXPECT_FALSE(dos.removeFile("C:\\NEWDIR"));  // a folder is not a file
+  EXPECT_TRUE(dos.removeDirectory("C:\\NEWDIR"));
+  EXPECT_FALSE(fs::exists(temp.path() / "NewDir"));
+}
+
+TEST_F(DosFileSystemTest, WrittenFilesAreSeenAtOnceAndTempFilesNever) {
+  WorkingDirectory inside(temp.path());
+  EXPECT_FALSE(dos.fileExists("HI"));
+  EXPECT_TRUE(dos.listPlainFiles("*.*").empty());
+  ASSERT_TRUE(dos.writeFile("HI", "\r\n"));
+  EXPECT_TRUE(dos.fileExists("HI"));
+  EXPECT_EQ(dos.listPlainFiles("*.*"), (Names{"HI"}));
+  EXPECT_EQ(dos.readHeader("hi", 26)->length, 2);
+  ASSERT_TRUE(dos.removeFile("HI"));
+  EXPECT_FALSE(dos.fileExists("HI"));
+  EXPECT_TRUE(fs::is_empty(temp.path()));
+}
+
+// Ends the test's lower file-size limit and the signal it raises.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &saved_);
+    oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = saved_;
+    limit.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &saved_);
+    std::signal(SIGXFSZ, oldHandler_);
+  }
+
+ private:
+  rlimit saved_{};
+  void (*oldHandler_)(int) = nullptr;
+};
+
+TEST_F(DosFileSystemTest, FailedWriteKeepsTheOldFile) {
+  temp.write("VORIREVA.CFG", "old settings");
+  {
+    FileSizeLimit limit(16);  // running as root, permissions would not stop the write
+    EXPECT_FALSE(dos.writeFile("C:\\VORIREVA.CFG", std::string(1000, 'n')));
+  }
+  EXPECT_EQ(temp.read("VORIREVA.CFG"), "old settings");
+  EXPECT_EQ(std::distance(fs::directory_iterator(temp.path()), fs::directory_iterator()), 1);
+
+  fs::create_directory(temp.path() / "FOLDER");
+  EXPECT_FALSE(dos.writeFile("C:\\FOLDER", "x"));  // a folder is never replaced
+  EXPECT_TRUE(fs::is_directory(temp.path() / "FOLDER"));
+  EXPECT_FALSE(dos.writeFile("C:\\MISSING\\X.CFG", "x"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(temp.path()), fs::directory_iterator()), 2);
+}
+
+TEST_F(DosFileSystemTest, ReplacingKeepsTheFileMode) {
+  auto file = temp.write("RUN.BAT", "old");
+  fs::permissions(file, fs::perms::owner_all);
+  ASSERT_TRUE(dos.writeFile("C:\\RUN.BAT", "new"));
+  EXPECT_EQ(fs::status(file).permissions() & fs::perms::all, fs::perms::owner_all);
+}
+
+// Sets a folder's modification time well into the past, so its reading is not racy.
+void ageFolder(const fs::path& folder) {
+  struct timespec times[2];
+  clock_gettime(CLOCK_REALTIME, &times[0]);
+  times[0].tv_sec -= 60;
+  times[1] = times[0];
+  ASSERT_EQ(utimensat(AT_FDCWD, folder.c_str(), times, 0), 0);
+}
+
+TEST_F(DosFileSystemTest, ChangesMadeBehindItsBackAreNoticed) {
+  temp.write("my song b.mod", "b");
+  for (bool aged : {false, true}) {
+    SCOPED_TRACE(aged ? "aged folder" : "fresh folder");
+    fs::remove(temp.path() / "my song a.mod");
+    if (aged) ageFolder(temp.path());
+    EXPECT_EQ(dos.listPlainFiles("C:\\*.*"), (Names{"MYSONG~1.MOD"}));
+    EXPECT_EQ(dos.readFile("C:\\MYSONG~1.MOD"), "b");
+    temp.write("my song a.mod", "a");  // sorts first: the aliases move on
+    EXPECT_EQ(dos.readFile("C:\\MYSONG~2.MOD"), "b");
+    EXPECT_EQ(dos.listPlainFiles("C:\\*.*"), (Names{"MYSONG~1.MOD", "MYSONG~2.MOD"}));
+    EXPECT_EQ(dos.readFile("C:\\MYSONG~1.MOD"), "a");
+  }
+}
+
+TEST_F(DosFileSystemTest, DosPathOfHostPaths) {
+  temp.write("home/ann/mods/SONG.MOD", "x");
+  WorkingDirectory inside(temp.path() / "home");
+  EXPECT_EQ(dos.dosPath(temp.path()), "C:\\");
+  EXPECT_EQ(dos.dosPath(temp.path() / "home" / "ann" / "mods" / ""), "C:\\HOME\\ANN\\MODS");
+  EXPECT_EQ(dos.dosPath("ann/mods"), "C:\\HOME\\ANN\\MODS");
+  EXPECT_EQ(dos.dosPath("ann/../ann/./mods/SONG.MOD"), "C:\\HOME\\ANN\\MODS\\SONG.MOD");
+  EXPECT_FALSE(dos.dosPath("ann/absent"));
+  EXPECT_FALSE(dos.dosPath(temp.path().parent_path()));  // no drive holds it
+}
+
+TEST(DriveMap, ParsesTheSettingAndDefaultsCToTheRoot) {
+  using Map = std::map<char, fs::path>;
+  EXPECT_EQ(parseDriveMap(""), (Map{{'C', "/"}}));
+  EXPECT_EQ(parseDriveMap("C=/,D=/media/usb"), (Map{{'C', "/"}, {'D', "/media/usb"}}));
+  EXPECT_EQ(parseDriveMap("d=/mnt"), (Map{{'C', "/"}, {'D', "/mnt"}}));
+  EXPECT_EQ(parseDriveMap("C=/srv,junk,=x,E="), (Map{{'C', "/srv"}}));
+}
+
+}  // namespace
+}  // namespace zem

@@ -1,0 +1,88 @@
+#include "platform/dos_names.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+namespace zem {
+namespace {
+
+std::vector<std::string> namesOf(std::vector<std::string> hostNames) {
+  std::sort(hostNames.begin(), hostNames.end());
+  return assignDosNames(hostNames);
+}
+
+TEST(DosNames, ShortNameValidity) {
+  struct Case {
+    const char* name;
+    bool valid;
+  };
+  const Case cases[] = {
+      {"SONG.MOD", true},      {"song.mod", true},   {"HI", true},
+      {"VORIREVA.$$2", true},  {"A.B", true},        {"MYFAVO~1.MOD", true},
+      {"ABCDEFGHI", false},    {"SONG.MODX", false}, {"A.B.C", false},
+      {".MOD", false},         {"SONG.", false},     {"MY SONG", false},
+      {"A;B", false},          {"A&B", false},       {"A|B", false},
+      {"A>B", false},          {"A<B", false},       {"A^B", false},
+      {"A%B", false},          {"A(B)", false},      {"A`B", false},
+      {"A\"B", false},         {"A'B", false},       {"A,B", false},
+      {"NUL", false},          {"con.txt", false},   {"LPT1.MOD", false},
+      {"", false},             {"caf\xC3\xA9", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(isValidShortName(c.name), c.valid) << c.name;
+}
+
+TEST(DosNames, AliasesInTheLongNameStyle) {
+  struct Case {
+    const char* host;
+    const char* dos;
+  };
+  const Case cases[] = {
+      {"my favourite song.mod", "MYFAVO~1.MOD"},
+      {"song.mod", "SONG.MOD"},
+      {"a.b.c.mod", "ABC~1.MOD"},           // several dots: the last extension counts
+      {"readme.markdown", "README~1.MAR"},  // long extension cut to three
+      {"what;ls|x&y.s3m", "WHAT_L~1.S3M"},  // forbidden characters become "_"
+      {"$(rm -rf).mod", "__RM-R~1.MOD"},    // "$" is never put into an alias
+      {"`id`.x\"m", "_ID_~1.X_M"},
+      {".hidden", "HIDDEN~1"},              // leading dots do not count
+      {"caf\xC3\xA9.mod", "CAF_~1.MOD"},    // one "_" per UTF-8 character
+      {"nul", "NUL~1"},                     // a device name is never a file's DOS name
+      {"   .mod", "_~1.MOD"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(namesOf({c.host}).front(), c.dos) << c.host;
+}
+
+TEST(DosNames, AliasesCountOnAndAvoidExistingNames) {
+  auto names = namesOf({"long name one.mod", "long name two.mod", "LONGNA~1.MOD"});
+  // Sorted: "LONGNA~1.MOD", "long name one.mod", "long name two.mod".
+  EXPECT_EQ(names, (std::vector<std::string>{"LONGNA~1.MOD", "LONGNA~2.MOD", "LONGNA~3.MOD"}));
+}
+
+TEST(DosNames, UpperCaseCollisionKeepsTheExactNameAndAliasesTheOthers) {
+  auto names = namesOf({"song.mod", "SONG.MOD", "Song.mod"});
+  // Sorted: "SONG.MOD", "Song.mod", "song.mod".
+  EXPECT_EQ(names, (std::vector<std::string>{"SONG.MOD", "SONG~1.MOD", "SONG~2.MOD"}));
+  auto lower = namesOf({"song.mod", "Song.mod"});
+  EXPECT_EQ(lower, (std::vector<std::string>{"SONG.MOD", "SONG~1.MOD"}));
+}
+
+TEST(DosNames, TenThousandNamesAreDistinctSafeAndShort) {
+  std::vector<std::string> hosts;
+  for (int i = 0; i < 10000; ++i) hosts.push_back("same long prefix " + std::to_string(i) + ".mod");
+  std::sort(hosts.begin(), hosts.end());
+  auto names = assignDosNames(hosts);
+  std::set<std::string> distinct(names.begin(), names.end());
+  EXPECT_EQ(distinct.size(), hosts.size());
+  for (const auto& name : names) {
+    EXPECT_TRUE(isValidShortName(name)) << name;
+    EXPECT_EQ(name.find_first_of(" \"|<>&^;$`()'"), std::string::npos) << name;
+  }
+  EXPECT_EQ(names.front(), "SAMELO~1.MOD");
+  EXPECT_EQ(names[9], "SAMEL~10.MOD");  // a wider number leaves less of the base
+  EXPECT_EQ(names.back(), "SA~10000.MOD");
+}
+
+}  // namespace
+}  // namespace zem
