@@ -1,0 +1,197 @@
+#include "platform/archivers.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdint>
+
+#include "platform/interpreter_fixture.h"
+
+namespace zem {
+namespace {
+
+using testing::InterpreterTest;
+
+void put16(std::string& out, uint32_t v) {
+  out += static_cast<char>(v & 0xff);
+  out += static_cast<char>((v >> 8) & 0xff);
+}
+void put32(std::string& out, uint32_t v) {
+  put16(out, v & 0xffff);
+  put16(out, v >> 16);
+}
+
+uint32_t crc32(const std::string& data) {
+  uint32_t crc = 0xffffffffu;
+  for (unsigned char byte : data) {
+    crc ^= byte;
+    for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1)));
+  }
+  return ~crc;
+}
+
+// CRC-16 as LHA keeps it (polynomial 0xA001, reflected, starting at 0).
+uint16_t crc16(const std::string& data) {
+  uint16_t crc = 0;
+  for (unsigned char byte : data) {
+    crc ^= byte;
+    for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xa001 & (0 - (crc & 1)));
+  }
+  return crc;
+}
+
+struct Member {
+  std::string name;
+  std::string data;
+  bool symlink = false;  // data is the link's target
+};
+
+// A ZIP of stored members, names written exactly as given.
+std::string storedZip(const std::vector<Member>& members) {
+  std::string local, central;
+  for (const auto& m : members) {
+    uint32_t offset = static_cast<uint32_t>(local.size());
+    std::string header;
+    put16(header, 10);  // version needed
+    put16(header, 0);   // flags
+    put16(header, 0);   // stored
+    put32(header, 0);   // time and date
+    put32(header, crc32(m.data));
+    put32(header, m.data.size());
+    put32(header, m.data.size());
+    put16(header, m.name.size());
+    put16(header, 0);
+    local += "PK\x03\x04" + header + m.name + m.data;
+    central += "PK\x01\x02";
+    put16(central, 0x0314);  // made by Unix, so the mode below counts
+    central += header;
+    put16(central, 0);  // comment
+    put16(central, 0);  // disk
+    put16(central, 0);  // internal attributes
+    put32(central, (m.symlink ? 0120777u : 0100644u) << 16);
+    put32(central, offset);
+    central += m.name;
+  }
+  std::string end = "PK\x05\x06";
+  put32(end, 0);
+  put16(end, members.size());
+  put16(end, members.size());
+  put32(end, central.size());
+  put32(end, local.size());
+  put16(end, 0);
+  return local + central + end;
+}
+
+// An LZH archive of level-0 headers with the stored method -lh0-.
+std::string storedLzh(const std::vector<Member>& members) {
+  std::string archive;
+  for (const auto& m : members) {
+    std::string body = "-lh0-";
+    put32(body, m.data.size());
+    put32(body, m.data.size());
+    put32(body, 0x21);  // a DOS time and date
+    body += '\x20';     // attribute
+    body += '\x00';     // level 0
+    body += static_cast<char>(m.name.size());
+    body += m.name;
+    put16(body, crc16(m.data));
+    uint8_t sum = 0;
+    for (unsigned char c : body) sum = static_cast<uint8_t>(sum + c);
+    archive += static_cast<char>(body.size());
+    archive += static_cast<char>(sum);
+    archive += body + m.data;
+  }
+  return archive + '\0';
+}
+
+class ArchiverTest : public InterpreterTest {
+ protected:
+  // Runs a host tool quietly in `directory` to build a test archive.
+  void tool(const std::vector<std::string>& argv, const std::string& directory) {
+    std::filesystem::create_directories(root.path() / "MODS");
+    auto program = findHostProgram(argv[0]);
+    ASSERT_TRUE(program) << argv[0];
+    int quiet = ::open("/dev/null", O_WRONLY);
+    int status = runProgram(program->hostPath, argv, ProgramIo{0, quiet}, root.path() / directory);
+    ::close(quiet);
+    ASSERT_TRUE(exitedCleanly(status)) << argv[0];
+  }
+
+  void extractInto(const std::string& line) {
+    std::filesystem::create_directory(root.path() / "MODS" / "$ARC");
+    run(line);
+  }
+};
+
+TEST_F(ArchiverTest, PkunzipExtractsFlatAndOverwrites) {
+  root.write("SRC/top.mod", "top");
+  root.write("SRC/folder/inner.mod", "inner");
+  tool({"zip", "-r", "../MODS/SONGS.ZIP", "top.mod", "folder"}, "SRC");
+  root.write("MODS/$ARC/top.mod", "old");
+  extractInto("PKUNZIP C:\\MODS\\SONGS.ZIP C:\\MODS\\$ARC\\");
+  EXPECT_EQ(root.read("MODS/$ARC/top.mod"), "top");
+  EXPECT_EQ(root.read("MODS/$ARC/inner.mod"), "inner");
+  EXPECT_FALSE(exists("MODS/$ARC/folder"));
+}
+
+TEST_F(ArchiverTest, ArjAndLhaExtractFlat) {
+  root.write("SRC/top.mod", "top");
+  root.write("SRC/sub/inner.mod", "inner");
+  tool({"arj", "a", "-r", "../MODS/SONGS.ARJ", "top.mod", "sub"}, "SRC");
+  extractInto("ARJ e C:\\MODS\\SONGS.ARJ C:\\MODS\\$ARC\\");
+  EXPECT_EQ(root.read("MODS/$ARC/top.mod"), "top");
+  EXPECT_EQ(root.read("MODS/$ARC/inner.mod"), "inner");
+
+  std::filesystem::remove_all(root.path() / "MODS" / "$ARC");
+  root.write("MODS/SONGS.LZH", storedLzh({{"top.mod", "lzh top"}, {"sub\\inner.mod", "lzh inner"}}));
+  extractInto("LHA e C:\\MODS\\SONGS.LZH C:\\MODS\\$ARC\\");
+  EXPECT_EQ(root.read("MODS/$ARC/top.mod"), "lzh top");
+  EXPECT_EQ(root.read("MODS/$ARC/inner.mod"), "lzh inner");
+  EXPECT_EQ(tree(), (std::set<std::string>{"SRC", "SRC/top.mod", "SRC/sub", "SRC/sub/inner.mod",
+                                           "MODS", "MODS/SONGS.ARJ", "MODS/SONGS.LZH",
+                                           "MODS/$ARC", "MODS/$ARC/top.mod",
+                                           "MODS/$ARC/inner.mod"}));
+}
+
+// Climbing paths, folders, absolute names and links: only plain files, flat, inside.
+TEST_F(ArchiverTest, HostileArchivesWriteNothingOutsideTheTarget) {
+  const std::vector<Member> members = {
+      {"../escape.mod", "up"},       {"dir/../../deep.mod", "deeper"},
+      {"/abs.mod", "absolute"},      {"folder/inner.mod", "inner"},
+      {"link.mod", "../../OUTSIDE.MOD", true}, {"link.mod", "through the link"},
+  };
+  root.write("MODS/EVIL.ZIP", storedZip(members));
+  std::vector<Member> lzhMembers(members.begin(), members.begin() + 4);
+  root.write("MODS/EVIL.LZH", storedLzh(lzhMembers));
+  for (const char* line : {"PKUNZIP C:\\MODS\\EVIL.ZIP C:\\MODS\\$ARC\\",
+                           "LHA e C:\\MODS\\EVIL.LZH C:\\MODS\\$ARC\\"}) {
+    std::filesystem::remove_all(root.path() / "MODS" / "$ARC");
+    extractInto(line);
+    for (const auto& path : tree()) {
+      bool inside = path.rfind("MODS/$ARC/", 0) == 0;
+      bool known = path == "MODS" || path == "MODS/$ARC" || path == "MODS/EVIL.ZIP" ||
+                   path == "MODS/EVIL.LZH";
+      EXPECT_TRUE(known || inside) << line << " made " << path;
+      if (inside) {
+        auto status = std::filesystem::symlink_status(root.path() / path);
+        EXPECT_TRUE(std::filesystem::is_regular_file(status)) << line << " made " << path;
+        EXPECT_EQ(path.find('/', 10), std::string::npos) << line << " made " << path;
+      }
+    }
+    EXPECT_EQ(root.read("MODS/$ARC/inner.mod"), "inner") << line;
+  }
+  EXPECT_FALSE(exists("OUTSIDE.MOD"));
+}
+
+TEST_F(ArchiverTest, ArchiverLineFailuresReport) {
+  std::filesystem::create_directory(root.path() / "OUT");
+  EXPECT_EQ(run("PKUNZIP C:\\NONE.ZIP C:\\OUT\\"), "File not found - C:\\NONE.ZIP\n");
+  root.write("A.ZIP", storedZip({{"x.mod", "x"}}));
+  EXPECT_EQ(run("PKUNZIP C:\\A.ZIP C:\\NODIR\\"), "Invalid directory - C:\\NODIR\\\n");
+  EXPECT_EQ(run("ARJ C:\\A.ZIP C:\\OUT\\"), "Required parameter missing\n");
+  EXPECT_TRUE(std::filesystem::is_empty(root.path() / "OUT"));
+}
+
+}  // namespace
+}  // namespace zem
