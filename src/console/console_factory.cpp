@@ -1,0 +1,45 @@
+// Chooses the console backend from the environment.
+#include "console/console_factory.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "console/headless_backend.h"
+#include "console/terminal_backend.h"
+
+namespace zem {
+
+namespace {
+
+[[noreturn]] void badKeyScript(const std::string& why) {
+  std::fprintf(stderr, "VORIREVA_KEYS: %s\n", why.c_str());
+  std::exit(kBadKeyScriptStatus);
+}
+
+std::unique_ptr<ConsoleBackend> makeHeadless(const char* keysPath) {
+  std::ifstream file(keysPath, std::ios::binary);
+  if (!file) badKeyScript(std::string("cannot read ") + keysPath);
+  std::ostringstream text;
+  text << file.rdbuf();
+  std::string error;
+  auto script = parseKeyScript(text.str(), error);
+  if (!script) badKeyScript(error);
+  const char* screen = std::getenv("VORIREVA_SCREEN");
+  return std::make_unique<HeadlessBackend>(std::move(*script), screen ? screen : "");
+}
+
+}  // namespace
+
+std::unique_ptr<Console> makeConsole() {
+  const char* keys = std::getenv("VORIREVA_KEYS");
+  if (keys && *keys) return std::make_unique<Console>(makeHeadless(keys));
+  return std::make_unique<Console>(
+      std::make_unique<TerminalBackend>(STDIN_FILENO, STDOUT_FILENO));
+}
+
+}  // namespace zem

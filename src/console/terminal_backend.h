@@ -1,0 +1,71 @@
+// The console shown in a real terminal. It touches the terminal lazily: until the first
+// present() only streamText writes to it, so start-up messages leave it as it was. Taking
+// over means raw mode and a hidden cursor, but no alternate screen, so the last screen
+// stays after the program ends. Giving back is symmetric and also happens at exit(), on
+// INT, TERM and HUP (then exit 128 + signal) and on crash signals (then re-raised).
+#pragma once
+
+#include <termios.h>
+
+#include <string>
+#include <string_view>
+
+#include "console/console_backend.h"
+#include "console/terminal_renderer.h"
+
+namespace zem {
+
+class TerminalBackend : public ConsoleBackend {
+ public:
+  TerminalBackend(int input, int output);
+  ~TerminalBackend() override;
+
+  TerminalBackend(const TerminalBackend&) = delete;
+  TerminalBackend& operator=(const TerminalBackend&) = delete;
+
+  void streamText(std::string_view text) override;
+  void present(const ScreenGrid& grid) override;
+  Key pollKey() override;
+  Key waitKey() override;
+  void beep() override;
+  void suspend(const ScreenGrid& grid) override;
+  void resume() override;
+  void shutdown(const ScreenGrid& grid) override;
+  void attach(const ScreenGrid* grid) override { live_ = grid; }
+
+  // Gives the terminal back with the last grid shown; for the exit hook.
+  void giveBack();
+
+ private:
+  enum class Input { Bytes, Timeout, Resized, Closed };
+
+  void takeOver();
+  void enterRawMode();
+  void leaveRawMode();
+  void send(std::string_view bytes) const;
+  void draw(const ScreenGrid& grid);
+  void askForRows(int rows);
+  bool largeEnough(int rows) const;
+  void showTooSmallNotice(int rows);
+  void handleResize();
+  Input readInput(int timeoutMs);
+  Key nextKey(bool block);
+  void noteRestorePoint(const ScreenGrid& grid);
+
+  int in_;
+  int out_;
+  termios saved_{};
+  bool haveSaved_ = false;
+  bool raw_ = false;
+  bool takenOver_ = false;
+  bool suspended_ = false;
+  bool gaveBack_ = false;
+  bool tooSmall_ = false;
+  int askedRows_ = 0;
+  TerminalRenderer renderer_;
+  ScreenGrid wanted_;  // the grid last given to present()
+  const ScreenGrid* live_ = nullptr;
+  std::string input_;  // bytes read but not yet decoded
+};
+
+}  // namespace zem
