@@ -26,8 +26,10 @@ struct DemoSong {
   TuneSpec tune;
 };
 
-// 669 and FAR tick more slowly than the others, so they run at speed 4; AMF plays each
-// order position as a pattern of its own and runs 8 of them at speed 3.
+// 669 and FAR tick more slowly than the others, so they run at speed 4. AMF plays each
+// order position as a pattern of its own: 8 positions of 16 channels put the sample
+// records where the song-information display reads their length bytes, and speed 3
+// keeps the 8 positions to a few seconds.
 const std::vector<DemoSong>& demoSongs() {
   static const std::vector<DemoSong> songs = {
       {"SONG1.MOD", writeMod, {.title = "Demo Tune One", .channels = 4}},            // 31-sample M.K.
