@@ -1,0 +1,147 @@
+// COMMAND.COM and ZEMSSWAP.COM as the programs the build puts in the home directory.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "platform/interpreter_fixture.h"
+#include "platform/programs.h"
+#include "testing/temp_dir.h"
+
+namespace zem {
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path homeProgram(const char* name) { return fs::path(VORIREVA_BUILD_DIR) / "home" / name; }
+
+struct ProgramRun {
+  int status = -1;
+  std::string output;
+};
+
+ProgramRun runIn(const testing::TempDir& dir, const fs::path& program,
+          const std::vector<std::string>& arguments, const std::string& input = "") {
+  std::FILE* in = testing::fileWith(input);
+  std::FILE* out = std::tmpfile();
+  std::vector<std::string> argv{program.string()};
+  argv.insert(argv.end(), arguments.begin(), arguments.end());
+  ProgramRun result;
+  result.status = runProgram(program, argv, ProgramIo{fileno(in), fileno(out)}, dir.path());
+  result.output = testing::readAll(out);
+  std::fclose(in);
+  std::fclose(out);
+  return result;
+}
+
+TEST(CommandCom, SlashCRunsOneLine) {
+  testing::TempDir dir;
+  dir.write("SONG.MOD", "x");
+  auto command = homeProgram("COMMAND.COM");
+  ProgramRun joined = runIn(dir, command, {"/C", "ECHO", "hello", ">", "OUT.TXT"});
+  EXPECT_TRUE(exitedCleanly(joined.status));
+  EXPECT_EQ(dir.read("OUT.TXT"), "hello\r\n");
+  ProgramRun single = runIn(dir, command, {"/c", "if exist *.* echo. > hi"});
+  EXPECT_EQ(single.output, "");
+  EXPECT_EQ(dir.read("hi"), "\r\n");
+  EXPECT_EQ(runIn(dir, command, {"/C", "NOSUCH"}).output, "Bad command or file name\n");
+}
+
+TEST(CommandCom, PromptRunsTypedLinesUntilExit) {
+  testing::TempDir dir;
+  dir.write("A.MOD", "a");
+  dir.write("B.MOD", "b");
+  fs::create_directory(dir.path() / "SUB");
+  auto command = homeProgram("COMMAND.COM");
+  ProgramRun session = runIn(dir, command, {},
+                      "ECHO one\nDEL *.*\ny\nCD SUB\nCD\nExit\nECHO never > ..\\NEVER.TXT\n");
+  EXPECT_TRUE(exitedCleanly(session.status));
+  EXPECT_NE(session.output.find(">one\n"), std::string::npos) << session.output;
+  EXPECT_NE(session.output.find("Are you sure (Y/N)?"), std::string::npos) << session.output;
+  EXPECT_NE(session.output.find("\\SUB\n"), std::string::npos) << session.output;  // its own CD
+  EXPECT_NE(session.output.find("\\SUB>"), std::string::npos) << session.output;   // the prompt
+  EXPECT_FALSE(fs::exists(dir.path() / "A.MOD"));
+  EXPECT_FALSE(fs::exists(dir.path() / "NEVER.TXT"));
+  EXPECT_TRUE(fs::exists(dir.path() / "SUB"));
+
+  ProgramRun ended = runIn(dir, command, {}, "ECHO last");  // the end of input also returns
+  EXPECT_TRUE(exitedCleanly(ended.status));
+  EXPECT_NE(ended.output.find("last\n"), std::string::npos) << ended.output;
+}
+
+// The shell's part in the swap cycle: each run counts itself in RUNS and then, by the
+// scenario in STANDIN, swaps out again (a new ZSWAP.BAT), quits, crashes or fails.
+const char* kStandInShell = R"(#!/bin/sh
+n=$(cat RUNS 2>/dev/null || echo 0); n=$((n+1)); echo $n > RUNS
+[ $n -gt 5 ] && exit 1
+case "$STANDIN$n" in
+  cycle1) printf '@MODE CON: LINES= 50 \r\n@ECHO second>> PLAYED\r\n' > ZSWAP.BAT ;;
+  cycle2) printf '@ECHO third>> PLAYED\r\n' > ZSWAP.BAT ;;
+  cycle3) rm -f ZSWAP.BAT; cp CFG.QUIT VORIREVA.CFG ;;
+  crash1) printf '@ECHO again>> PLAYED\r\n' > ZSWAP.BAT; kill -SEGV $$ ;;
+  fail1) printf '@ECHO again>> PLAYED\r\n' > ZSWAP.BAT; exit 2 ;;
+  counted1) printf '@ECHO again>> PLAYED\r\n' > ZSWAP.BAT; cp CFG.QUIT VORIREVA.CFG ;;
+esac
+exit 0
+)";
+
+class SwapperTest : public ::testing::Test {
+ protected:
+  SwapperTest() {
+    auto shell = dir.write("standin.sh", kStandInShell);
+    ::chmod(shell.c_str(), 0755);
+    ::setenv("VORIREVA_SHELL", shell.c_str(), 1);
+    std::string settings(23, '\0');
+    dir.write("CFG.QUIT", settings);
+    settings[21] = 1;
+    dir.write("VORIREVA.CFG", settings);
+    dir.write("ZSWAP.BAT", "@MODE CON: LINES= 25 \r\n@ECHO first>> PLAYED\r\n");
+  }
+  ~SwapperTest() override { ::unsetenv("STANDIN"); }
+
+  ProgramRun swap(const char* scenario) {
+    ::setenv("STANDIN", scenario, 1);
+    return runIn(dir, homeProgram("ZEMSSWAP.COM"), {});
+  }
+
+  testing::TempDir dir;
+};
+
+TEST_F(SwapperTest, RunsEachBatchOnceAndRestartsTheShellUntilItQuits) {
+  ProgramRun run = swap("cycle");
+  EXPECT_TRUE(exitedCleanly(run.status));
+  EXPECT_EQ(run.output, "");  // the batch lines are silent, MODE included
+  EXPECT_EQ(dir.read("PLAYED"), "first\r\nsecond\r\nthird\r\n");
+  EXPECT_EQ(dir.read("RUNS"), "3\n");
+  EXPECT_FALSE(fs::exists(dir.path() / "ZSWAP.BAT"));
+}
+
+TEST_F(SwapperTest, EndsWithoutReplayWhenTheShellEndsAnyOtherWay) {
+  for (const char* scenario : {"crash", "fail", "counted"}) {
+    fs::remove(dir.path() / "RUNS");
+    fs::remove(dir.path() / "PLAYED");
+    dir.write("ZSWAP.BAT", "@ECHO first>> PLAYED\r\n");
+    swap(scenario);
+    EXPECT_EQ(dir.read("PLAYED"), "first\r\n") << scenario;
+    EXPECT_EQ(dir.read("RUNS"), "1\n") << scenario;
+  }
+}
+
+TEST_F(SwapperTest, WithoutBatchOrShellNothingRuns) {
+  fs::remove(dir.path() / "ZSWAP.BAT");
+  EXPECT_TRUE(exitedCleanly(swap("cycle").status));
+  EXPECT_FALSE(fs::exists(dir.path() / "RUNS"));
+
+  dir.write("ZSWAP.BAT", "@ECHO first>> PLAYED\r\n");
+  ::unsetenv("VORIREVA_SHELL");
+  EXPECT_FALSE(exitedCleanly(swap("cycle").status));
+  EXPECT_FALSE(fs::exists(dir.path() / "PLAYED"));
+}
+
+}  // namespace
+}  // namespace zem
