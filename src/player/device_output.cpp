@@ -2,6 +2,9 @@
 // (a sound server or the card itself); "null" is a device that exists without hardware.
 #include <alsa/asoundlib.h>
 
+#include <chrono>
+#include <thread>
+
 
 #include "player/audio_output.h"
 
@@ -62,6 +65,7 @@ class DeviceOutput : public AudioOutput {
       if (written < 0) return false;
       done += static_cast<size_t>(written);
     }
+    keepPace(frames);
     return true;
   }
 
@@ -73,14 +77,33 @@ class DeviceOutput : public AudioOutput {
     if (!pcm_) return;
     snd_pcm_drop(pcm_);
     snd_pcm_prepare(pcm_);
+    paceFrames_ = 0;
   }
 
   bool isLive() const override { return true; }
 
  private:
+  // A card holds the player back by itself; a device without hardware (the null device)
+  // takes everything at once, so the player waits until the sound would have been played.
+  void keepPace(size_t frames) {
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point now = Clock::now();
+    if (paceFrames_ == 0) paceStart_ = now;
+    paceFrames_ += frames;
+    const double ahead = static_cast<double>(paceFrames_) / format_.rate -
+                         std::chrono::duration<double>(now - paceStart_).count();
+    const double allowed = latencyMicroseconds(format_) / 1e6;
+    if (ahead < 0)
+      paceFrames_ = 0;  // fell behind (a pause): the clock starts again
+    else if (ahead > allowed)
+      std::this_thread::sleep_for(std::chrono::duration<double>(ahead - allowed));
+  }
+
   std::string name_;
   AudioFormat format_;
   snd_pcm_t* pcm_ = nullptr;
+  uint64_t paceFrames_ = 0;
+  std::chrono::steady_clock::time_point paceStart_;
 };
 
 }  // namespace

@@ -31,6 +31,7 @@ class OpenMptDecoder : public Decoder {
   OpenMptDecoder(const std::string& bytes, const DecoderSettings& settings, bool floatOutput)
       : module_(bytes.data(), bytes.size(), quietLog()), rate_(settings.rate), float_(floatOutput) {
     module_.set_repeat_count(settings.loop ? -1 : 0);
+    module_.ctl_set_integer("dither", 0);  // the same song renders to the same samples
     module_.set_render_param(openmpt::module::RENDER_INTERPOLATIONFILTER_LENGTH,
                              settings.highQuality ? kSincFilter : kLinearFilter);
     module_.set_render_param(openmpt::module::RENDER_STEREOSEPARATION_PERCENT, 100);

@@ -1,0 +1,338 @@
+// The player programs run as the shell runs them, rendering demo songs to WAV files.
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "demo/amf_writer.h"
+#include "demo/demo_tune.h"
+#include "demo/far_writer.h"
+#include "demo/mod_writer.h"
+#include "demo/mtm_writer.h"
+#include "demo/nst_writer.h"
+#include "demo/s3m_writer.h"
+#include "demo/six_six_nine_writer.h"
+#include "demo/stm_writer.h"
+#include "testing/temp_dir.h"
+
+extern char** environ;
+
+namespace zem {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The demo tune: 4 orders of 16 rows at speed 6 and tempo 125, 2.5 / 125 s a tick.
+constexpr double kTuneSeconds = 4 * 16 * 6 * 2.5 / 125;
+
+struct Outcome {
+  int status = -1;
+  std::string out;
+  std::string errors;
+};
+
+struct Wav {
+  int formatTag = 0, channels = 0, rate = 0, bits = 0;
+  std::vector<double> samples;  // -1..1
+  double seconds() const { return static_cast<double>(samples.size()) / channels / rate; }
+  double rms() const {
+    double sum = 0;
+    for (double s : samples) sum += s * s;
+    return samples.empty() ? 0 : std::sqrt(sum / samples.size());
+  }
+};
+
+uint32_t little(const std::string& bytes, size_t at, int count) {
+  uint32_t value = 0;
+  for (int i = 0; i < count; ++i) value |= uint32_t(uint8_t(bytes[at + i])) << (8 * i);
+  return value;
+}
+
+double sampleAt(const std::string& bytes, size_t at, int bits) {
+  switch (bits) {
+    case 8: return (uint8_t(bytes[at]) - 128) / 128.0;
+    case 16: return int16_t(little(bytes, at, 2)) / 32768.0;
+    default: return std::bit_cast<float>(little(bytes, at, 4));
+  }
+}
+
+Wav readWav(const fs::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(file)), {});
+  Wav wav;
+  if (bytes.size() < 44 || bytes.compare(0, 4, "RIFF") || bytes.compare(8, 4, "WAVE")) return wav;
+  wav.formatTag = little(bytes, 20, 2);
+  wav.channels = little(bytes, 22, 2);
+  wav.rate = little(bytes, 24, 4);
+  wav.bits = little(bytes, 34, 2);
+  const uint32_t dataBytes = little(bytes, 40, 4);
+  EXPECT_EQ(dataBytes, bytes.size() - 44) << "the header's data size";
+  for (size_t at = 44; at + wav.bits / 8 <= bytes.size(); at += wav.bits / 8)
+    wav.samples.push_back(sampleAt(bytes, at, wav.bits));
+  return wav;
+}
+
+std::string readText(const fs::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(file)), {});
+}
+
+std::vector<std::string> lines(const std::string& text) {
+  std::vector<std::string> out;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) out.push_back(line);
+  return out;
+}
+
+class PlayerProgram : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    home_ = fs::path(VORIREVA_BUILD_DIR) / "home";
+    fs::copy_file(home_ / "ZEM.INI", dir_.path() / "ZEM.INI");
+  }
+
+  // A demo song in the test folder; its DOS path.
+  std::string song(const std::string& name, const std::string& bytes) {
+    return dosPath(dir_.write(name, bytes));
+  }
+  std::string modSong(const std::string& name, demo::TuneSpec spec = {}) {
+    return song(name, demo::writeMod(demo::demoTune(spec)));
+  }
+  // Through the host names, which lookup takes as well as the aliases: the aliases in a
+  // folder as busy as /tmp change whenever other tests add their folders.
+  static std::string dosPath(const fs::path& host) {
+    std::string path = "C:" + host.string();
+    std::replace(path.begin(), path.end(), '/', '\\');
+    return path;
+  }
+  fs::path wavPath() const { return dir_.path() / "OUT.WAV"; }
+
+  // Runs a player from the test folder, as the shell does from its home.
+  Outcome run(const std::string& program, std::vector<std::string> arguments,
+          std::map<std::string, std::string> settings = {}) {
+    settings.emplace("ZEM_OUTPUT", "wav:" + wavPath().string());
+    std::vector<std::string> environment;
+    for (char** entry = environ; *entry; ++entry) {
+      std::string text = *entry;
+      std::string name = text.substr(0, text.find('='));
+      if (!settings.count(name) && !name.starts_with("ZEM_") && !name.starts_with("VORIREVA_KEYS"))
+        environment.push_back(text);
+    }
+    for (const auto& [name, value] : settings)
+      if (!value.empty()) environment.push_back(name + "=" + value);
+    arguments.insert(arguments.begin(), program);
+    return spawn(home_ / program, arguments, environment);
+  }
+
+  Outcome spawn(const fs::path& program, const std::vector<std::string>& arguments,
+            const std::vector<std::string>& environment) {
+    auto pointers = [](const std::vector<std::string>& words) {
+      std::vector<char*> out;
+      for (const std::string& word : words) out.push_back(const_cast<char*>(word.c_str()));
+      out.push_back(nullptr);
+      return out;
+    };
+    std::vector<char*> argv = pointers(arguments), envp = pointers(environment);
+    const fs::path out = dir_.path() / "stdout.txt", errors = dir_.path() / "stderr.txt";
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addchdir_np(&actions, dir_.path().c_str());
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t pid = 0;
+    Outcome result;
+    if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data()) == 0) {
+      int status = 0;
+      waitpid(pid, &status, 0);
+      result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    result.out = readText(out);
+    result.errors = readText(errors);
+    return result;
+  }
+
+  Wav render(const std::string& program, std::vector<std::string> arguments) {
+    Outcome result = run(program, arguments);
+    EXPECT_EQ(result.status, 0) << result.errors;
+    return readWav(wavPath());
+  }
+
+  testing::TempDir dir_;
+  fs::path home_;
+};
+
+struct FormatCase {
+  const char* name;
+  std::string (*write)(const demo::Song&);
+};
+
+// Every format the shell lists plays in each engine, not silent, and the engines agree
+// on how long the song lasts.
+TEST_F(PlayerProgram, EveryFormatPlaysInEveryEngine) {
+  const demo::Song tune = demo::demoTune({});
+  for (const FormatCase& format : {FormatCase{"SONG.MOD", demo::writeMod}, FormatCase{"SONG.NST", demo::writeNst},
+                                   FormatCase{"SONG.S3M", demo::writeS3m}, FormatCase{"SONG.STM", demo::writeStm},
+                                   FormatCase{"SONG.MTM", demo::writeMtm}, FormatCase{"SONG.669", demo::writeSixSixNine},
+                                   FormatCase{"SONG.FAR", demo::writeFar}, FormatCase{"SONG.AMF", demo::writeAmf}}) {
+    const std::string path = song(format.name, format.write(tune));
+    std::map<std::string, double> seconds;
+    for (const char* program : {"ZEM.EXE", "ZEM32.EXE", "VOK.EXE"}) {
+      Wav wav = render(program, {path, "-l"});
+      EXPECT_GT(wav.rms(), 0.01) << program << " " << format.name;
+      seconds[program] = wav.seconds();
+    }
+    EXPECT_GT(seconds["VOK.EXE"], kTuneSeconds - 0.2) << format.name;
+    EXPECT_NEAR(seconds["ZEM.EXE"], seconds["VOK.EXE"], 0.25) << format.name;
+    EXPECT_NEAR(seconds["ZEM32.EXE"], seconds["ZEM.EXE"], 0.01) << format.name;
+  }
+}
+
+TEST_F(PlayerProgram, TheOptionsSetTheFormOfTheSound) {
+  struct Case {
+    const char* program;
+    std::vector<std::string> options;
+    int formatTag, channels, rate, bits;
+  };
+  const std::string path = modSong("SONG.MOD");
+  for (const Case& c : {Case{"ZEM.EXE", {}, 1, 2, 21000, 16}, Case{"ZEM.EXE", {"-s44"}, 1, 2, 44100, 16},
+                        Case{"VOK.EXE", {"-s22"}, 1, 2, 22050, 16}, Case{"ZEM.EXE", {"-s11"}, 1, 2, 11025, 16},
+                        Case{"ZEM.EXE", {"-m"}, 1, 1, 21000, 16}, Case{"VOK.EXE", {"-8", "-m"}, 1, 1, 21000, 8},
+                        Case{"ZEM32.EXE", {"-s44"}, 3, 2, 44100, 32}, Case{"ZEM32.EXE", {"-8"}, 1, 2, 21000, 8}}) {
+    std::vector<std::string> arguments = {path, "-l"};
+    arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+    Wav wav = render(c.program, arguments);
+    const std::string label = std::string(c.program) + " " + (c.options.empty() ? "" : c.options[0]);
+    EXPECT_EQ(wav.formatTag, c.formatTag) << label;
+    EXPECT_EQ(wav.channels, c.channels) << label;
+    EXPECT_EQ(wav.rate, c.rate) << label;
+    EXPECT_EQ(wav.bits, c.bits) << label;
+    EXPECT_NEAR(wav.seconds(), kTuneSeconds, 0.2) << label;
+    EXPECT_GT(wav.rms(), 0.01) << label;
+  }
+}
+
+TEST_F(PlayerProgram, HalfTheVolumeIsSixDecibelsQuieter) {
+  const std::string path = modSong("SONG.MOD");
+  for (const char* program : {"ZEM.EXE", "VOK.EXE"}) {
+    const double full = render(program, {path, "-l", "-a64"}).rms();
+    const double half = render(program, {path, "-l", "-a32"}).rms();
+    EXPECT_NEAR(20 * std::log10(half / full), -6.02, 0.3) << program;
+  }
+}
+
+TEST_F(PlayerProgram, EffectsChangeTheSoundAndAMissingOneIsReported) {
+  const std::string path = modSong("SONG.MOD");
+  const Wav plain = render("ZEM.EXE", {path, "-l", "-f0"});
+  for (const char* effect : {"-f1", "-f2", "-f3"}) {
+    const Wav changed = render("ZEM.EXE", {path, "-l", effect});
+    EXPECT_EQ(changed.samples.size(), plain.samples.size()) << effect;
+    EXPECT_NE(changed.samples, plain.samples) << effect;
+  }
+  Outcome missing = run("ZEM.EXE", {path, "-l", "-f7"});
+  EXPECT_EQ(missing.status, 0);
+  EXPECT_EQ(missing.errors, "Effect 7 is not set in ZEM.INI\n");
+  EXPECT_EQ(readWav(wavPath()).samples, plain.samples);
+}
+
+TEST_F(PlayerProgram, ALoopingSongRendersOnceOrForTheSecondsSet) {
+  const std::string path = modSong("SONG.MOD");
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string seconds;
+    double expected;
+  };
+  for (const Case& c : {Case{{path}, "", kTuneSeconds}, Case{{path}, "10", 10.0}, Case{{path, "-l"}, "10", kTuneSeconds},
+                        Case{{path, "-l"}, "2.5", 2.5}}) {
+    Outcome result = run("VOK.EXE", c.arguments, {{"ZEM_SECONDS", c.seconds}});
+    EXPECT_EQ(result.status, 0) << result.errors;
+    EXPECT_NEAR(readWav(wavPath()).seconds(), c.expected, 0.05) << c.seconds << " " << c.arguments.size();
+  }
+}
+
+class PlayerListTest : public PlayerProgram {
+ protected:
+  // Songs of 1 to `count` orders, each titled by its length; the list file's DOS path.
+  std::string listOf(int count, std::vector<std::string>& paths, const std::string& missing = "") {
+    std::string list;
+    for (int n = 1; n <= count; ++n) {
+      demo::TuneSpec spec;
+      spec.title = "Orders " + std::to_string(n);
+      spec.order.assign(n, 0);
+      paths.push_back(modSong("S" + std::to_string(n) + ".MOD", spec));
+      list += paths.back() + "\r\n";
+      if (n == 1 && !missing.empty()) list += missing + "\r\n";
+    }
+    return dosPath(dir_.write("VORIREVA.@@@", list));
+  }
+
+  static std::vector<std::string> played(const Outcome& run) {
+    std::vector<std::string> songs;
+    for (const std::string& line : lines(run.out)) songs.push_back(line.substr(line.find(": ") + 2));
+    return songs;
+  }
+};
+
+constexpr double kOrderSeconds = kTuneSeconds / 4;
+
+TEST_F(PlayerListTest, EverySongOfTheListPlaysInOrderIntoOneFile) {
+  std::vector<std::string> paths;
+  const std::string missing = dosPath(dir_.path()) + "\\NONE.MOD";
+  std::string list = listOf(3, paths, missing);
+  Outcome result = run("ZEM.EXE", {"@" + list, "-l"});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.errors, "Cannot read " + missing + "\n");
+  EXPECT_EQ(played(result), (std::vector<std::string>{paths[0] + " (Orders 1)", paths[1] + " (Orders 2)",
+                                                      paths[2] + " (Orders 3)"}));
+  EXPECT_EQ(lines(result.out)[1].substr(0, 15), "Playing 3 of 4:");  // the place in the list
+  EXPECT_NEAR(readWav(wavPath()).seconds(), 6 * kOrderSeconds, 0.5);
+}
+
+TEST_F(PlayerListTest, RandomOrderPlaysEverySongOnce) {
+  std::vector<std::string> paths;
+  std::string list = listOf(4, paths);
+  Outcome result = run("VOK.EXE", {"@" + list, "-l", "-o"});
+  EXPECT_EQ(result.status, 0) << result.errors;
+  std::vector<std::string> songs = played(result);
+  for (std::string& line : songs) line = line.substr(0, line.find(" ("));
+  std::sort(songs.begin(), songs.end());
+  EXPECT_EQ(songs, paths);
+  EXPECT_NEAR(readWav(wavPath()).seconds(), 10 * kOrderSeconds, 0.1);
+}
+
+TEST_F(PlayerProgram, BadRunsSayWhatIsWrong) {
+  const std::string path = modSong("SONG.MOD");
+  const std::string text = song("NOTES.MOD", std::string(2000, 'x'));
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string output;
+    int status;
+    std::string errors;
+  };
+  for (const Case& c : {
+           Case{{path, "-x"}, "", 2, "ZEM: Unknown option: -x\n"},
+           Case{{}, "", 2, "ZEM: No song given: ZEM song | @listfile [options]\n"},
+           Case{{path}, "pipe", 4, "ZEM: ZEM_OUTPUT must be wav:FILE, null or device:NAME, not pipe\n"},
+           Case{{path}, "device:hw:99", 4, "ZEM: No usable sound device (hw:99): "},
+           Case{{"@C:\\NO\\LIST.@@@"}, "", 1, "Cannot read the list file C:\\NO\\LIST.@@@\n"},
+           Case{{text}, "", 1, text + ": Not a playable module"},
+       }) {
+    Outcome result = run("ZEM.EXE", c.arguments, {{"ZEM_OUTPUT", c.output.empty() ? "null" : c.output}});
+    EXPECT_EQ(result.status, c.status) << result.errors;
+    EXPECT_EQ(result.errors.substr(0, c.errors.size()), c.errors);
+    EXPECT_EQ(std::count(result.errors.begin(), result.errors.end(), '\n'), 1) << result.errors;
+  }
+}
+
+}  // namespace
+}  // namespace zem
