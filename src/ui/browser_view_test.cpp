@@ -177,6 +177,19 @@ TEST(BrowserView, BarCoversTwelveCellsAndIsRemovedWithTheName) {
   EXPECT_EQ(attributeOf(*console, 5, 19, 4), 14);
 }
 
+// The wide size after a full-length name keeps column 18 as its sign position, so the
+// bar's removal, which blanks column 18, leaves the digits whole.
+TEST(BrowserView, RemovingTheBarKeepsAWideSize) {
+  Catalogue catalogue = numberedCatalogue(1);
+  catalogue.entry(1) = {"LONGSONG.MOD", std::string(24, 'T'), 12345};
+  auto console = scriptedConsole();
+  ShellState state;
+  drawPage(*console, catalogue, TagList{}, state);
+  showBar(*console, state);
+  removeBar(*console, catalogue, state);
+  EXPECT_EQ(textAt(*console, 4, 6, 42), "LONGSONG.MOD 12345" + std::string(24, 'T'));
+}
+
 TEST(BrowserView, ListKeyIsReadUnderTheBarAndKeptAsLastKey) {
   struct Case {
     Key typed;
