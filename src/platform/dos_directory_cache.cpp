@@ -2,8 +2,10 @@
 #include "platform/dos_directory_cache.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -16,26 +18,21 @@ namespace {
 // A directory whose modification time lies this close to the moment it was read may
 // still change within the same timestamp (coarse clocks, two-second FAT times).
 constexpr int64_t kRacyWindowNs = 2'000'000'000;
-// Enough for every folder a session walks through; beyond it the cache starts afresh.
-constexpr size_t kMaxCachedDirectories = 512;
-
-struct Signature {
-  dev_t device = 0;
-  ino_t inode = 0;
-  int64_t modifiedNs = 0;
-  bool operator==(const Signature&) const = default;
-};
+// Enough for every folder a session walks through; beyond it the cache starts afresh,
+// which also bounds the descriptors held.
+constexpr size_t kMaxCachedFolders = 64;
 
 int64_t nanoseconds(const timespec& t) { return int64_t{t.tv_sec} * 1'000'000'000 + t.tv_nsec; }
 
-Signature signatureOf(const struct stat& st) {
-  return {st.st_dev, st.st_ino, nanoseconds(st.st_mtim)};
+DosSignature signatureOf(const struct stat& st) {
+  return {static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino),
+          nanoseconds(st.st_mtim)};
 }
 
-int64_t nowNs() {
+bool isRacy(const DosSignature& signature) {
   timespec now{};
   clock_gettime(CLOCK_REALTIME, &now);
-  return nanoseconds(now);
+  return signature.modifiedNs + kRacyWindowNs > nanoseconds(now);
 }
 
 DosEntryKind kindOf(unsigned char type) {
@@ -51,10 +48,10 @@ DosEntryKind kindOf(unsigned char type) {
 struct RawEntry {
   std::string name;
   DosEntryKind kind;
-  bool operator<(const RawEntry& other) const { return name < other.name; }
 };
 
-// Every entry but "." and "..", sorted; false when the directory cannot be opened.
+// Every entry but "." and "..", in readdir order; false (errno set) when it cannot be
+// opened.
 bool readEntries(const std::string& directory, std::vector<RawEntry>& out) {
   DIR* dir = opendir(directory.c_str());
   if (dir == nullptr) return false;
@@ -64,60 +61,89 @@ bool readEntries(const std::string& directory, std::vector<RawEntry>& out) {
     out.push_back({std::move(name), kindOf(entry->d_type)});
   }
   closedir(dir);
-  std::sort(out.begin(), out.end());
   return true;
 }
 
-bool sameHostNames(const std::vector<RawEntry>& raw, const DosDirectoryNames& names) {
-  const auto& known = names.entries();
-  if (raw.size() != known.size()) return false;
+// An unchanged directory reads back in the same order, so this needs no sorting.
+bool sameReading(const std::vector<RawEntry>& raw, const DosFolder& folder) {
+  const auto& known = folder.names.entries();
+  if (raw.size() != folder.readOrder.size()) return false;
   for (size_t i = 0; i < raw.size(); ++i) {
-    if (raw[i].name != known[i].hostName) return false;
+    const auto& entry = known[folder.readOrder[i]];
+    if (raw[i].name != entry.hostName || raw[i].kind != entry.kind) return false;
   }
   return true;
 }
 
-std::vector<DosNamedEntry> nameEntries(std::vector<RawEntry> raw,
-                                       const DosDirectoryNames* previous) {
-  std::vector<std::string> dosNames;
-  if (previous != nullptr && sameHostNames(raw, *previous)) {
-    for (const auto& entry : previous->entries()) dosNames.push_back(entry.dosName);
-  } else {
-    std::vector<std::string> hostNames;
-    hostNames.reserve(raw.size());
-    for (const auto& entry : raw) hostNames.push_back(entry.name);
-    dosNames = assignDosNames(hostNames);
-  }
+// Sorts the entries by host name, names them and notes where each one was read.
+void nameEntries(std::vector<RawEntry> raw, DosFolder& folder) {
+  std::vector<uint32_t> order(raw.size());
+  for (uint32_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::sort(order.begin(), order.end(),
+            [&](uint32_t a, uint32_t b) { return raw[a].name < raw[b].name; });
+  std::vector<std::string> hostNames;
+  hostNames.reserve(raw.size());
+  for (auto index : order) hostNames.push_back(raw[index].name);
+  auto dosNames = assignDosNames(hostNames);
   std::vector<DosNamedEntry> entries;
   entries.reserve(raw.size());
-  for (size_t i = 0; i < raw.size(); ++i) {
-    entries.push_back({std::move(raw[i].name), std::move(dosNames[i]), raw[i].kind});
+  folder.readOrder.assign(raw.size(), 0);
+  for (uint32_t sorted = 0; sorted < order.size(); ++sorted) {
+    auto& source = raw[order[sorted]];
+    entries.push_back({std::move(source.name), std::move(dosNames[sorted]), source.kind});
+    folder.readOrder[order[sorted]] = sorted;
   }
-  return entries;
+  folder.names = DosDirectoryNames(std::move(entries));
 }
 
-bool hostEntryExists(const std::string& path) {
-  struct stat st{};
-  return lstat(path.c_str(), &st) == 0;
+bool pathStat(const std::string& path, struct stat& st) {
+  return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::string lowerAscii(std::string text) {
+  for (auto& c : text) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return text;
+}
+
+// An unreadable but searchable folder: the name is tried on the host as written, in lower
+// and in upper case.
+const DosNamedEntry* probeOpaque(DosFolder& folder, const std::string& name, bool exactHost) {
+  std::vector<std::string> candidates{name};
+  if (!exactHost) candidates.insert(candidates.end(), {lowerAscii(name), dosUpper(name)});
+  for (const auto& candidate : candidates) {
+    struct stat st{};
+    if (candidate.empty() || fstatat(folder.descriptor, candidate.c_str(), &st,
+                                     AT_SYMLINK_NOFOLLOW) != 0) {
+      continue;
+    }
+    folder.probed.push_back({candidate, assignDosNames({candidate}).front(), DosEntryKind::Ask});
+    return &folder.probed.back();
+  }
+  return nullptr;
 }
 
 }  // namespace
 
-struct DosDirectoryCache::Cached {
-  Signature signature;
-  bool racy = false;
-  DosDirectoryNames names;
-};
+DosFolder::~DosFolder() {
+  if (descriptor >= 0) close(descriptor);
+}
 
 DosDirectoryNames::DosDirectoryNames(std::vector<DosNamedEntry> sortedEntries)
     : entries_(std::move(sortedEntries)) {
   byDosName_.reserve(entries_.size());
+  for (uint32_t i = 0; i < entries_.size(); ++i) byDosName_.emplace(entries_[i].dosName, i);
+}
+
+void DosDirectoryNames::indexHostNames() const {
+  if (hostIndexed_) return;
+  hostIndexed_ = true;
   byHostName_.reserve(entries_.size());
   byFoldedHostName_.reserve(entries_.size());
   for (uint32_t i = 0; i < entries_.size(); ++i) {
-    byDosName_.emplace(entries_[i].dosName, i);
     byHostName_.emplace(entries_[i].hostName, i);
-    byFoldedHostName_.emplace(dosUpper(entries_[i].hostName), i);
+    byFoldedHostName_.emplace(dosUpper(entries_[i].hostName), i);  // the first one wins
   }
 }
 
@@ -130,110 +156,113 @@ const DosNamedEntry* DosDirectoryNames::find(const std::string& name) const {
 }
 
 const DosNamedEntry* DosDirectoryNames::findHost(const std::string& hostName) const {
+  indexHostNames();
   auto it = byHostName_.find(hostName);
   return it == byHostName_.end() ? nullptr : &entries_[it->second];
 }
 
-DosDirectoryCache::DosDirectoryCache() = default;
-DosDirectoryCache::~DosDirectoryCache() = default;
-
-const DosDirectoryNames* DosDirectoryCache::listing(const std::string& hostDirectory) {
-  auto* cached = validated(hostDirectory, true);
-  return cached ? &cached->names : nullptr;
-}
-
-const DosDirectoryNames* DosDirectoryCache::forLookup(const std::string& hostDirectory) {
-  auto* cached = validated(hostDirectory, false);
-  return cached ? &cached->names : nullptr;
-}
-
-const DosNamedEntry* DosDirectoryCache::lookup(const std::string& hostDirectory,
-                                               const std::string& name, bool exactHost) {
-  auto before = cached_.find(hostDirectory);
-  const Cached* known = before == cached_.end() ? nullptr : before->second.get();
-  const Cached* cached = validated(hostDirectory, false);
-  if (cached == nullptr) return nullptr;
-  if (cached->names.opaque) return probeOpaque(hostDirectory, name, exactHost);
-  auto findIn = [&](const Cached* in) {
-    return exactHost ? in->names.findHost(name) : in->names.find(name);
-  };
-  const auto* entry = findIn(cached);
-  if (entry == nullptr && cached->racy && cached == known) {
-    cached = reread(hostDirectory, cached);
-    entry = cached ? findIn(cached) : nullptr;
-  }
-  return entry;
-}
-
-void DosDirectoryCache::forget(const std::string& hostDirectory) {
-  cached_.erase(hostDirectory);
-}
-
-const DosDirectoryCache::Cached* DosDirectoryCache::validated(const std::string& hostDirectory,
-                                                              bool rereadRacy) {
+DosFolderPtr DosDirectoryCache::folder(const std::string& hostDirectory, Use use) {
+  auto it = folders_.find(hostDirectory);
+  DosFolderPtr known = it == folders_.end() ? nullptr : it->second;
   struct stat st{};
-  if (stat(hostDirectory.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
-    cached_.erase(hostDirectory);
+  if (known && use == Use::Read) {
+    if (fstat(known->descriptor, &st) == 0 && st.st_nlink > 0 &&
+        signatureOf(st) == known->signature) {
+      return known;
+    }
+  }
+  if (!pathStat(hostDirectory, st)) {
+    drop(hostDirectory);
     return nullptr;
   }
-  auto it = cached_.find(hostDirectory);
-  const Cached* known = it == cached_.end() ? nullptr : it->second.get();
-  if (known && known->signature == signatureOf(st) && !(rereadRacy && known->racy)) {
+  if (known && signatureOf(st) == known->signature && !(use == Use::Listing && known->racy)) {
     return known;
   }
-  return build(hostDirectory, st, known);
+  return reread(hostDirectory, known, st);
 }
 
-const DosDirectoryCache::Cached* DosDirectoryCache::reread(const std::string& hostDirectory,
-                                                           const Cached* previous) {
-  struct stat st{};
-  if (stat(hostDirectory.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
-    cached_.erase(hostDirectory);
-    return nullptr;
+DosFound DosDirectoryCache::lookup(const std::string& hostDirectory, const std::string& name,
+                                   Use use, bool exactHost) {
+  auto before = folders_.find(hostDirectory);
+  DosFolderPtr known = before == folders_.end() ? nullptr : before->second;
+  auto current = folder(hostDirectory, use);
+  if (!current) return {};
+  auto found = find(current, name, exactHost);
+  if (found.entry == nullptr && current->racy && current == known) {
+    struct stat st{};
+    if (!pathStat(hostDirectory, st)) return {};
+    found = find(reread(hostDirectory, current, st), name, exactHost);
   }
-  return build(hostDirectory, st, previous);
+  return found.entry ? found : DosFound{};
+}
+
+DosFound DosDirectoryCache::lookupIn(const DosFolderPtr& held, const std::string& name) {
+  struct stat st{};
+  if (held->superseded || fstat(held->descriptor, &st) != 0 || st.st_nlink == 0 ||
+      signatureOf(st) != held->signature) {
+    return {};
+  }
+  auto found = find(held, name, false);
+  return found.entry ? found : DosFound{};
+}
+
+void DosDirectoryCache::forget(const std::string& hostDirectory) { drop(hostDirectory); }
+
+DosFound DosDirectoryCache::find(const DosFolderPtr& folder, const std::string& name,
+                                 bool exactHost) {
+  if (!folder) return {};
+  if (folder->opaque) return {folder, probeOpaque(*folder, name, exactHost)};
+  return {folder, exactHost ? folder->names.findHost(name) : folder->names.find(name)};
 }
 
 // The signature is the one taken before reading: a change during the reading makes the
-// next validation read again.
-const DosDirectoryCache::Cached* DosDirectoryCache::build(const std::string& hostDirectory,
-                                                          const struct stat& st,
-                                                          const Cached* previous) {
-  auto cached = std::make_unique<Cached>();
-  cached->signature = signatureOf(st);
-  int64_t readAt = nowNs();
-  cached->racy = cached->signature.modifiedNs + kRacyWindowNs > readAt;
+// next validation read again. Unchanged entries keep the folder as it was.
+DosFolderPtr DosDirectoryCache::reread(const std::string& hostDirectory,
+                                       const DosFolderPtr& previous, const struct stat& st) {
+  auto signature = signatureOf(st);
+  bool racy = isRacy(signature);
   std::vector<RawEntry> raw;
-  if (readEntries(hostDirectory, raw)) {
-    cached->names = DosDirectoryNames(nameEntries(std::move(raw), previous ? &previous->names : nullptr));
-  } else if (errno == EACCES) {
-    cached->names.opaque = true;
-  } else {
-    cached_.erase(hostDirectory);
+  bool readable = readEntries(hostDirectory, raw);
+  if (!readable && errno != EACCES) {
+    drop(hostDirectory);
     return nullptr;
   }
-  if (cached_.size() >= kMaxCachedDirectories && !cached_.count(hostDirectory)) cached_.clear();
-  auto& slot = cached_[hostDirectory];
-  slot = std::move(cached);
-  return slot.get();
+  if (previous && readable && !previous->opaque && previous->signature.inode == signature.inode &&
+      previous->signature.device == signature.device && sameReading(raw, *previous)) {
+    previous->signature = signature;
+    previous->racy = racy;
+    return previous;
+  }
+  auto folder = std::make_shared<DosFolder>();
+  folder->hostPath = hostDirectory;
+  folder->descriptor = open(hostDirectory.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  if (folder->descriptor < 0) {
+    drop(hostDirectory);
+    return nullptr;
+  }
+  folder->signature = signature;
+  folder->racy = racy;
+  folder->opaque = !readable;
+  if (readable) nameEntries(std::move(raw), *folder);
+  keep(hostDirectory, folder);
+  return folder;
 }
 
-// An unreadable but searchable folder: the name is tried on the host as written, in lower
-// and in upper case.
-const DosNamedEntry* DosDirectoryCache::probeOpaque(const std::string& hostDirectory,
-                                                    const std::string& name, bool exactHost) {
-  std::string lower = name;
-  for (auto& c : lower) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+void DosDirectoryCache::keep(const std::string& hostDirectory, DosFolderPtr folder) {
+  if (folders_.size() >= kMaxCachedFolders && !folders_.count(hostDirectory)) {
+    for (auto& [path, old] : folders_) old->superseded = true;
+    folders_.clear();
   }
-  std::vector<std::string> candidates{name};
-  if (!exactHost) candidates.insert(candidates.end(), {lower, dosUpper(name)});
-  for (const auto& candidate : candidates) {
-    if (candidate.empty() || !hostEntryExists(joinHostPath(hostDirectory, candidate))) continue;
-    probe_ = {candidate, assignDosNames({candidate}).front(), DosEntryKind::Ask};
-    return &probe_;
-  }
-  return nullptr;
+  auto& slot = folders_[hostDirectory];
+  if (slot) slot->superseded = true;
+  slot = std::move(folder);
+}
+
+void DosDirectoryCache::drop(const std::string& hostDirectory) {
+  auto it = folders_.find(hostDirectory);
+  if (it == folders_.end()) return;
+  it->second->superseded = true;
+  folders_.erase(it);
 }
 
 std::string joinHostPath(const std::string& directory, const std::string& name) {

@@ -1,11 +1,13 @@
 // The DOS names of host directories, kept between calls. A directory is read once and
-// its names are reused until its identity or modification time changes. A directory
-// changed within the last moments before it was read may have changed again within the
-// same timestamp tick; such a "racy" reading is read again by the next listing and
-// whenever a lookup misses in it.
+// its names are reused until its identity or modification time changes. Each kept
+// directory holds a descriptor, so a lookup validates it with one fstat and opens files
+// relative to it. A directory changed within the last moments before it was read may
+// have changed again within the same timestamp tick; such a "racy" reading is read
+// again by the next listing and whenever a lookup misses in it.
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -35,45 +37,78 @@ class DosDirectoryNames {
   const DosNamedEntry* find(const std::string& name) const;
   // By exact host name only.
   const DosNamedEntry* findHost(const std::string& hostName) const;
-  // Read permission was refused: only names tried directly on the host are known.
-  bool opaque = false;
 
  private:
+  void indexHostNames() const;
+
   std::vector<DosNamedEntry> entries_;
   std::unordered_map<std::string, uint32_t> byDosName_;
-  std::unordered_map<std::string, uint32_t> byHostName_;
-  std::unordered_map<std::string, uint32_t> byFoldedHostName_;
+  // Host-name indexes are built the first time a lookup needs them.
+  mutable bool hostIndexed_ = false;
+  mutable std::unordered_map<std::string, uint32_t> byHostName_;
+  mutable std::unordered_map<std::string, uint32_t> byFoldedHostName_;
+};
+
+struct DosSignature {
+  uint64_t device = 0;
+  uint64_t inode = 0;
+  int64_t modifiedNs = 0;
+  bool operator==(const DosSignature&) const = default;
+};
+
+// One host directory as last read.
+struct DosFolder {
+  DosFolder() = default;
+  ~DosFolder();
+  DosFolder(const DosFolder&) = delete;
+  DosFolder& operator=(const DosFolder&) = delete;
+
+  std::string hostPath;
+  int descriptor = -1;  // O_PATH, for fstat and openat
+  DosSignature signature;
+  bool racy = false;
+  bool opaque = false;      // read permission refused: names are tried on the host
+  bool superseded = false;  // a newer reading replaced this one
+  DosDirectoryNames names;
+  std::vector<uint32_t> readOrder;   // readdir position -> entry, to spot an unchanged reading
+  std::deque<DosNamedEntry> probed;  // names found in an opaque folder
+};
+
+using DosFolderPtr = std::shared_ptr<DosFolder>;
+
+struct DosFound {
+  DosFolderPtr folder;
+  const DosNamedEntry* entry = nullptr;  // lives as long as the folder
+  explicit operator bool() const { return folder != nullptr; }
 };
 
 class DosDirectoryCache {
  public:
-  DosDirectoryCache();
-  ~DosDirectoryCache();
+  // The folder of a host directory; nullptr when it is not a directory. A listing stats
+  // the path and re-reads a racy folder; a walk stats the path; a read trusts the folder
+  // it holds after one fstat of its descriptor.
+  enum class Use { Listing, Walk, Read };
+  DosFolderPtr folder(const std::string& hostDirectory, Use use);
 
-  // The names of a host directory; nullptr when it is not a directory. A listing re-reads
-  // a racy directory, a lookup trusts it.
-  const DosDirectoryNames* listing(const std::string& hostDirectory);
-  const DosDirectoryNames* forLookup(const std::string& hostDirectory);
   // Finds one name in a directory (see DosDirectoryNames::find; with exactHost only the
   // exact host name), reading the directory again once when the name is missing from a
   // racy reading.
-  const DosNamedEntry* lookup(const std::string& hostDirectory, const std::string& name,
-                              bool exactHost = false);
+  DosFound lookup(const std::string& hostDirectory, const std::string& name, Use use,
+                  bool exactHost = false);
+  // The same within a folder the caller holds, when that folder is still current.
+  DosFound lookupIn(const DosFolderPtr& folder, const std::string& name);
 
   // Drops what is known about a directory the caller has just changed.
   void forget(const std::string& hostDirectory);
 
  private:
-  struct Cached;
-  const Cached* validated(const std::string& hostDirectory, bool rereadRacy);
-  const Cached* reread(const std::string& hostDirectory, const Cached* previous);
-  const Cached* build(const std::string& hostDirectory, const struct stat& st,
-                      const Cached* previous);
-  const DosNamedEntry* probeOpaque(const std::string& hostDirectory, const std::string& name,
-                                   bool exactHost);
+  DosFolderPtr reread(const std::string& hostDirectory, const DosFolderPtr& previous,
+                      const struct stat& st);
+  DosFound find(const DosFolderPtr& folder, const std::string& name, bool exactHost);
+  void keep(const std::string& hostDirectory, DosFolderPtr folder);
+  void drop(const std::string& hostDirectory);
 
-  std::unordered_map<std::string, std::unique_ptr<Cached>> cached_;
-  DosNamedEntry probe_;  // the last name found in an unreadable folder
+  std::unordered_map<std::string, DosFolderPtr> folders_;
 };
 
 // Host paths as plain strings: the directory and the name joined by one slash.

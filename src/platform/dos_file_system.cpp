@@ -204,6 +204,7 @@ bool replaceFileAtomically(const std::string& target, const std::string& bytes) 
 }  // namespace
 
 struct DosFileSystem::Impl {
+  using Use = DosDirectoryCache::Use;
   struct Drive {
     std::string root;       // as mapped, absolute
     std::string canonical;  // with links resolved, for matching host paths
@@ -216,10 +217,23 @@ struct DosFileSystem::Impl {
   };
   // Trust::Known reuses directories resolved by earlier walks.
   enum class Trust { Walk, Known };
+  // An existing entry: its host path, and its folder and name unless the path named a
+  // directory without a last name (C:\, .., the working directory).
+  struct Located {
+    std::string host;
+    DosFolderPtr folder;
+    const DosNamedEntry* entry = nullptr;
+  };
+  // The folder of the last file read by a full DOS path, for the next file beside it.
+  struct LastFolder {
+    std::string dosDirectory;
+    DosFolderPtr folder;
+  };
 
   std::map<char, Drive> drives;
   DosDirectoryCache cache;
   std::unordered_map<std::string, std::string> resolved;  // start + DOS components -> host
+  LastFolder lastRead;
   std::string workingText;
   Location working;
   bool workingKnown = false;
@@ -326,9 +340,9 @@ struct DosFileSystem::Impl {
         if (!start.below.empty()) start.below.pop_back();
         continue;
       }
-      const auto* entry = cache.lookup(hostOf(start), component);
-      if (entry == nullptr) return std::nullopt;
-      start.below.push_back(entry->hostName);
+      auto found = cache.lookup(hostOf(start), component, Use::Walk);
+      if (!found) return std::nullopt;
+      start.below.push_back(found.entry->hostName);
       remember(resolvedKey(startHost, components, i + 1), hostOf(start));
     }
     return hostOf(start);
@@ -344,8 +358,7 @@ struct DosFileSystem::Impl {
     return walk(start, components, count);
   }
 
-  // The host path of an existing entry named by a DOS path.
-  std::optional<std::string> resolve(const std::string& text, Trust trust) {
+  std::optional<Located> resolve(const std::string& text, Trust trust) {
     auto path = parseDosPath(text);
     auto start = startOf(path);
     if (!start) return std::nullopt;
@@ -353,15 +366,22 @@ struct DosFileSystem::Impl {
     if (parts.empty() || isDotComponent(parts.back())) {
       auto host = walk(*start, parts, parts.size());
       if (!host || !statIs(*host, S_IFDIR)) return std::nullopt;
-      return host;
+      return Located{*host, nullptr, nullptr};
     }
     auto directory = directoryOf(*start, parts, parts.size() - 1, trust);
-    const DosNamedEntry* entry = directory ? cache.lookup(*directory, parts.back()) : nullptr;
-    if (entry == nullptr) {
+    auto use = trust == Trust::Known ? Use::Read : Use::Walk;
+    auto found = directory ? cache.lookup(*directory, parts.back(), use) : DosFound{};
+    if (!found) {
       if (trust == Trust::Known) return resolve(text, Trust::Walk);
       return std::nullopt;
     }
-    return joinHostPath(*directory, entry->hostName);
+    return Located{joinHostPath(*directory, found.entry->hostName), found.folder, found.entry};
+  }
+
+  std::optional<std::string> resolveHost(const std::string& text, Trust trust) {
+    auto located = resolve(text, trust);
+    if (!located) return std::nullopt;
+    return located->host;
   }
 
   std::optional<std::string> resolveNew(const std::string& text) {
@@ -372,8 +392,8 @@ struct DosFileSystem::Impl {
     const auto& name = parts.back();
     auto directory = walk(*start, parts, parts.size() - 1);
     if (!directory || !statIs(*directory, S_IFDIR)) return std::nullopt;
-    if (const auto* entry = cache.lookup(*directory, name)) {
-      return joinHostPath(*directory, entry->hostName);
+    if (auto found = cache.lookup(*directory, name, Use::Walk)) {
+      return joinHostPath(*directory, found.entry->hostName);
     }
     if (!isAcceptableNewName(name)) return std::nullopt;
     return joinHostPath(*directory, name);
@@ -385,9 +405,9 @@ struct DosFileSystem::Impl {
     std::vector<std::string> names;
     auto host = location.root;
     for (const auto& part : location.below) {
-      const auto* entry = cache.lookup(host, part, true);
-      if (entry == nullptr) return std::nullopt;
-      names.push_back(entry->dosName);
+      auto found = cache.lookup(host, part, Use::Walk, true);
+      if (!found) return std::nullopt;
+      names.push_back(found.entry->dosName);
       host = joinHostPath(host, part);
     }
     return formatDosPath(location.drive, names);
@@ -398,19 +418,43 @@ struct DosFileSystem::Impl {
   void changed(const std::string& hostDirectory) {
     cache.forget(hostDirectory);
     resolved.clear();
+    lastRead = {};
   }
 
-  bool isPlainFile(const std::string& directory, const DosNamedEntry& entry) {
+  static bool isPlainFile(const DosFolder& folder, const DosNamedEntry& entry) {
     if (entry.hostName.front() == '.') return false;
     if (entry.kind == DosEntryKind::File) return true;
     if (entry.kind != DosEntryKind::Ask) return false;
-    return statIs(joinHostPath(directory, entry.hostName), S_IFREG);
+    struct stat st{};
+    return fstatat(folder.descriptor, entry.hostName.c_str(), &st, 0) == 0 &&
+           S_ISREG(st.st_mode);
+  }
+
+  // A full path on a mapped drive: its folder may be remembered for the next read.
+  bool remembersFolderOf(const std::string& text) const {
+    auto path = parseDosPath(text);
+    return path.drive && path.rooted && drives.count(*path.drive);
+  }
+
+  // The folder and entry of a file to read: the folder of the previous read when the
+  // path lies in the same DOS directory and that folder is unchanged, else a lookup.
+  DosFound findForReading(const std::string& text) {
+    auto cut = text.find_last_of("\\/") + 1;  // 0 when there is no separator
+    std::string_view directory(text.data(), cut);
+    if (lastRead.folder && cut > 0 && cut < text.size() && directory == lastRead.dosDirectory) {
+      if (auto found = cache.lookupIn(lastRead.folder, text.substr(cut))) return found;
+    }
+    auto located = resolve(text, Trust::Known);
+    if (!located || !located->folder) return {};
+    if (remembersFolderOf(text)) lastRead = {std::string(directory), located->folder};
+    return {located->folder, located->entry};
   }
 
   std::optional<OpenFile> openRegular(const std::string& dosPath) {
-    auto host = resolve(dosPath, Trust::Known);
-    if (!host) return std::nullopt;
-    OpenFile file{FileDescriptor(open(host->c_str(), O_RDONLY | O_CLOEXEC)), 0};
+    auto found = findForReading(dosPath);
+    if (!found) return std::nullopt;
+    int fd = openat(found.folder->descriptor, found.entry->hostName.c_str(), O_RDONLY | O_CLOEXEC);
+    OpenFile file{FileDescriptor(fd), 0};
     if (!file.fd.valid()) return std::nullopt;
     auto length = regularLength(file.fd.get());
     if (!length) return std::nullopt;
@@ -460,12 +504,12 @@ std::string DosFileSystem::currentDirectory() {
 
 bool DosFileSystem::fileExists(const std::string& path) {
   if (hasDosWildcard(splitDosPath(path).name)) return !listPlainFiles(path).empty();
-  auto host = impl_->resolve(path, Impl::Trust::Known);
+  auto host = impl_->resolveHost(path, Impl::Trust::Known);
   return host && statIs(*host, S_IFREG);
 }
 
 bool DosFileSystem::directoryExists(const std::string& path) {
-  auto host = impl_->resolve(path, Impl::Trust::Walk);
+  auto host = impl_->resolveHost(path, Impl::Trust::Walk);
   return host && statIs(*host, S_IFDIR);
 }
 
@@ -479,17 +523,18 @@ std::vector<std::string> DosFileSystem::listPlainFiles(const std::string& patter
     directoryText = pattern;
     wanted = "*.*";
   }
-  auto directory = impl_->resolve(directoryText, Impl::Trust::Walk);
+  auto directory = impl_->resolveHost(directoryText, Impl::Trust::Walk);
   if (!directory) return {};
-  const auto* names = impl_->cache.listing(*directory);
-  if (names == nullptr) return {};
+  auto folder = impl_->cache.folder(*directory, Impl::Use::Listing);
+  if (!folder) return {};
   bool literal = !hasDosWildcard(wanted);
   auto folded = dosUpper(wanted);
+  DosWildcard wildcard(wanted);
   std::vector<std::string> found;
-  for (const auto& entry : names->entries()) {
-    bool matches = dosWildcardMatch(wanted, entry.dosName) ||
+  for (const auto& entry : folder->names.entries()) {
+    bool matches = wildcard.matches(entry.dosName) ||
                    (literal && (entry.dosName == folded || dosUpper(entry.hostName) == folded));
-    if (matches && impl_->isPlainFile(*directory, entry)) found.push_back(entry.dosName);
+    if (matches && Impl::isPlainFile(*folder, entry)) found.push_back(entry.dosName);
   }
   return found;
 }
@@ -533,7 +578,7 @@ bool DosFileSystem::writeFile(const std::string& path, const std::string& bytes)
 }
 
 bool DosFileSystem::removeFile(const std::string& path) {
-  auto host = impl_->resolve(path, Impl::Trust::Walk);
+  auto host = impl_->resolveHost(path, Impl::Trust::Walk);
   if (!host) return false;
   struct stat st{};
   if (lstat(host->c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
@@ -551,7 +596,7 @@ bool DosFileSystem::createDirectory(const std::string& path) {
 }
 
 bool DosFileSystem::removeDirectory(const std::string& path) {
-  auto host = impl_->resolve(path, Impl::Trust::Walk);
+  auto host = impl_->resolveHost(path, Impl::Trust::Walk);
   if (!host) return false;
   bool removed = rmdir(host->c_str()) == 0;
   impl_->changed(*host);
@@ -560,7 +605,7 @@ bool DosFileSystem::removeDirectory(const std::string& path) {
 }
 
 std::optional<std::filesystem::path> DosFileSystem::hostPath(const std::string& dosPath) {
-  auto host = impl_->resolve(dosPath, Impl::Trust::Walk);
+  auto host = impl_->resolveHost(dosPath, Impl::Trust::Walk);
   if (!host) return std::nullopt;
   return std::filesystem::path(*host);
 }
@@ -579,15 +624,15 @@ std::optional<std::string> DosFileSystem::dosPath(const std::filesystem::path& h
 
 // Regular files and folders only, the way DOS could hold them.
 std::vector<DosDirectoryEntry> DosFileSystem::listDirectory(const std::string& dosDirectory) {
-  auto directory = impl_->resolve(dosDirectory, Impl::Trust::Walk);
+  auto directory = impl_->resolveHost(dosDirectory, Impl::Trust::Walk);
   if (!directory) return {};
-  const auto* names = impl_->cache.listing(*directory);
-  if (names == nullptr) return {};
+  auto folder = impl_->cache.folder(*directory, Impl::Use::Listing);
+  if (!folder) return {};
   std::vector<DosDirectoryEntry> entries;
-  for (const auto& entry : names->entries()) {
+  for (const auto& entry : folder->names.entries()) {
     if (entry.hostName.front() == '.') continue;
     struct stat st{};
-    if (stat(joinHostPath(*directory, entry.hostName).c_str(), &st) != 0) continue;
+    if (fstatat(folder->descriptor, entry.hostName.c_str(), &st, 0) != 0) continue;
     if (!S_ISDIR(st.st_mode) && !S_ISREG(st.st_mode)) continue;
     bool isDirectory = S_ISDIR(st.st_mode);
     entries.push_back({entry.dosName, entry.hostName, isDirectory, isDirectory ? 0 : st.st_size});

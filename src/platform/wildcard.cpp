@@ -1,7 +1,6 @@
 // DOS wildcard matching in the fixed-field form of an 8.3 directory entry.
 #include "platform/wildcard.h"
 
-#include <array>
 #include <cctype>
 
 namespace zem {
@@ -9,46 +8,56 @@ namespace {
 
 constexpr size_t kBaseWidth = 8;
 constexpr size_t kExtensionWidth = 3;
+using Entry = std::array<char, kBaseWidth + kExtensionWidth>;
 
-// One part of a name or pattern expanded to its padded field; "*" becomes "?" up to the
+char upper(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
+
+// One part of a name or pattern written into its padded field; "*" becomes "?" up to the
 // end of the field and whatever follows it in the part is ignored, as DOS does.
-std::string toField(const std::string& part, size_t width) {
-  std::string field(width, ' ');
+void fillField(std::string_view part, char* field, size_t width) {
+  for (size_t i = 0; i < width; ++i) field[i] = ' ';
   for (size_t i = 0; i < part.size() && i < width; ++i) {
     if (part[i] == '*') {
       for (size_t j = i; j < width; ++j) field[j] = '?';
-      break;
+      return;
     }
-    field[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(part[i])));
+    field[i] = upper(part[i]);
   }
-  return field;
 }
 
 // The 11-character entry of a name: base, then extension after the first dot.
-std::string toEntry(const std::string& text) {
+Entry toEntry(std::string_view text) {
+  Entry entry;
   auto dot = text.find('.');
-  if (dot == std::string::npos) return toField(text, kBaseWidth) + toField("", kExtensionWidth);
-  return toField(text.substr(0, dot), kBaseWidth) +
-         toField(text.substr(dot + 1), kExtensionWidth);
+  auto base = text.substr(0, dot);
+  auto extension = dot == std::string_view::npos ? std::string_view{} : text.substr(dot + 1);
+  fillField(base, entry.data(), kBaseWidth);
+  fillField(extension, entry.data() + kBaseWidth, kExtensionWidth);
+  return entry;
 }
 
 // A name matches only if it fits the fields; a pattern is cut to them, as DOS does.
-bool fitsEntry(const std::string& name) {
+bool fitsEntry(std::string_view name) {
   auto dot = name.find('.');
-  if (dot == std::string::npos) return name.size() <= kBaseWidth;
+  if (dot == std::string_view::npos) return name.size() <= kBaseWidth;
   return dot <= kBaseWidth && name.size() - dot - 1 <= kExtensionWidth;
 }
 
 }  // namespace
 
-bool dosWildcardMatch(const std::string& pattern, const std::string& name) {
+DosWildcard::DosWildcard(const std::string& pattern) : fields_(toEntry(pattern)) {}
+
+bool DosWildcard::matches(std::string_view name) const {
   if (!fitsEntry(name)) return false;
-  auto wanted = toEntry(pattern);
   auto actual = toEntry(name);
-  for (size_t i = 0; i < wanted.size(); ++i) {
-    if (wanted[i] != '?' && wanted[i] != actual[i]) return false;
+  for (size_t i = 0; i < fields_.size(); ++i) {
+    if (fields_[i] != '?' && fields_[i] != actual[i]) return false;
   }
   return true;
+}
+
+bool dosWildcardMatch(const std::string& pattern, const std::string& name) {
+  return DosWildcard(pattern).matches(name);
 }
 
 bool hasDosWildcard(const std::string& text) {

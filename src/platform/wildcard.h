@@ -4,11 +4,23 @@
 // VORIREVA.$$ and *.* matches a name without extension.
 #pragma once
 
+#include <array>
 #include <string>
+#include <string_view>
 
 namespace zem {
 
 bool dosWildcardMatch(const std::string& pattern, const std::string& name);
 bool hasDosWildcard(const std::string& text);
+
+// A pattern prepared once for matching many names.
+class DosWildcard {
+ public:
+  explicit DosWildcard(const std::string& pattern);
+  bool matches(std::string_view name) const;
+
+ private:
+  std::array<char, 11> fields_;
+};
 
 }  // namespace zem

@@ -1,0 +1,92 @@
+// Lists a folder of 10,000 files twice and reads each file's 26-byte header, as a scan
+// does, through DosFileSystem and through plain readdir/open/read/close; prints both
+// times and their ratio. Once with 8.3 host names, once with long names that need aliases.
+#include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/dos_file_system.h"
+#include "testing/temp_dir.h"
+
+namespace {
+
+constexpr int kFiles = 10000;
+constexpr int kRounds = 7;
+
+using Clock = std::chrono::steady_clock;
+
+std::vector<std::string> plainListing(const std::string& folder) {
+  std::vector<std::string> names;
+  DIR* dir = opendir(folder.c_str());
+  while (dirent* entry = readdir(dir)) {
+    if (entry->d_name[0] != '.') names.push_back(entry->d_name);
+  }
+  closedir(dir);
+  return names;
+}
+
+size_t baseline(const std::string& folder) {
+  plainListing(folder);
+  size_t bytes = 0;
+  char header[26];
+  for (const auto& name : plainListing(folder)) {
+    int fd = open((folder + "/" + name).c_str(), O_RDONLY);
+    bytes += static_cast<size_t>(read(fd, header, sizeof header));
+    close(fd);
+  }
+  return bytes;
+}
+
+size_t throughDos(zem::DosFileSystem& dos, const std::string& dosFolder) {
+  dos.listPlainFiles(dosFolder + "*.*");
+  size_t bytes = 0;
+  for (const auto& name : dos.listPlainFiles(dosFolder + "*.*")) {
+    bytes += dos.readHeader(dosFolder + name, 26)->bytes.size();
+  }
+  return bytes;
+}
+
+template <typename Work>
+double bestMilliseconds(Work work) {
+  double best = 1e18;
+  for (int round = 0; round < kRounds; ++round) {
+    auto start = Clock::now();
+    work();
+    std::chrono::duration<double, std::milli> took = Clock::now() - start;
+    best = std::min(best, took.count());
+  }
+  return best;
+}
+
+void run(const char* label, bool longNames) {
+  zem::testing::TempDir temp;
+  std::string content(2048, 'x');
+  for (int i = 0; i < kFiles; ++i) {
+    auto name = longNames ? "a rather long song name " + std::to_string(i) + ".mod"
+                          : "S" + std::to_string(i) + ".MOD";
+    temp.write("home/ann/mods/" + name, content);
+  }
+  std::string folder = (temp.path() / "home" / "ann" / "mods").string();
+  zem::DosFileSystem dos{{{'C', temp.path()}}};
+  double plain = bestMilliseconds([&] { baseline(folder); });
+  double mapped = bestMilliseconds([&] { throughDos(dos, "C:\\HOME\\ANN\\MODS\\"); });
+  zem::DosFileSystem cold{{{'C', temp.path()}}};
+  auto start = Clock::now();
+  throughDos(cold, "C:\\HOME\\ANN\\MODS\\");
+  std::chrono::duration<double, std::milli> first = Clock::now() - start;
+  std::printf("%-10s baseline %7.2f ms  dos %7.2f ms  ratio %.2f  (first run, cold cache: %.2f ms)\n",
+              label, plain, mapped, mapped / plain, first.count());
+}
+
+}  // namespace
+
+int main() {
+  run("8.3 names", false);
+  run("long names", true);
+}
