@@ -295,19 +295,42 @@ void ageFolder(const fs::path& folder) {
   ASSERT_EQ(utimensat(AT_FDCWD, folder.c_str(), times, 0), 0);
 }
 
+// An aged folder gets a new modification time from any change, whatever the clock's
+// granularity, so every read must notice it.
 TEST_F(DosFileSystemTest, ChangesMadeBehindItsBackAreNoticed) {
   temp.write("my song b.mod", "b");
-  for (bool aged : {false, true}) {
-    SCOPED_TRACE(aged ? "aged folder" : "fresh folder");
-    fs::remove(temp.path() / "my song a.mod");
-    if (aged) ageFolder(temp.path());
-    EXPECT_EQ(dos.listPlainFiles("C:\\*.*"), (Names{"MYSONG~1.MOD"}));
-    EXPECT_EQ(dos.readFile("C:\\MYSONG~1.MOD"), "b");
-    temp.write("my song a.mod", "a");  // sorts first: the aliases move on
-    EXPECT_EQ(dos.readFile("C:\\MYSONG~2.MOD"), "b");
-    EXPECT_EQ(dos.listPlainFiles("C:\\*.*"), (Names{"MYSONG~1.MOD", "MYSONG~2.MOD"}));
-    EXPECT_EQ(dos.readFile("C:\\MYSONG~1.MOD"), "a");
-  }
+  ageFolder(temp.path());
+  EXPECT_EQ(dos.listPlainFiles("C:\\*.*"), (Names{"MYSONG~1.MOD"}));
+  EXPECT_EQ(dos.readFile("C:\\MYSONG~1.MOD"), "b");
+  temp.write("my song a.mod", "a");  // sorts first: the aliases move on
+  EXPECT_EQ(dos.readFile("C:\\MYSONG~1.MOD"), "a");
+  EXPECT_EQ(dos.readHeader("C:\\MYSONG~2.MOD", 1)->bytes, "b");
+  EXPECT_EQ(dos.listPlainFiles("C:\\*.*"), (Names{"MYSONG~1.MOD", "MYSONG~2.MOD"}));
+  ageFolder(temp.path());
+  fs::remove(temp.path() / "my song a.mod");
+  EXPECT_EQ(dos.readFile("C:\\MYSONG~1.MOD"), "b");
+  EXPECT_FALSE(dos.fileExists("C:\\MYSONG~2.MOD"));
+}
+
+// Puts a folder's modification time back, as if a change had fallen into the same
+// timestamp tick as the reading before it.
+void restoreModified(const fs::path& folder, const struct stat& before) {
+  struct timespec times[2] = {before.st_atim, before.st_mtim};
+  ASSERT_EQ(utimensat(AT_FDCWD, folder.c_str(), times, 0), 0);
+}
+
+TEST_F(DosFileSystemTest, ChangesWithinOneTimestampTickAreFoundWhileRacy) {
+  temp.write("OLD.MOD", "old");
+  EXPECT_EQ(dos.listPlainFiles("C:\*.*"), (Names{"OLD.MOD"}));
+  struct stat before{};
+  ASSERT_EQ(stat(temp.path().c_str(), &before), 0);
+  temp.write("NEW.MOD", "new");
+  restoreModified(temp.path(), before);
+  EXPECT_EQ(dos.readFile("C:\NEW.MOD"), "new");  // a miss reads a racy folder again
+
+  temp.write("LATE.MOD", "late");
+  restoreModified(temp.path(), before);
+  EXPECT_EQ(dos.listPlainFiles("C:\*.*"), (Names{"LATE.MOD", "NEW.MOD", "OLD.MOD"}));
 }
 
 TEST_F(DosFileSystemTest, DosPathOfHostPaths) {
