@@ -1,0 +1,139 @@
+// Loading a large directory into the catalogue: the shell's scan, reading pass and sort
+// through the real DOS file system and interpreter, against a plain baseline that lists
+// the same folder twice and opens, reads 26 bytes of and closes each file once.
+#include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/shell_state.h"
+#include "catalogue/directory.h"
+#include "catalogue/titles.h"
+#include "config/player_settings.h"
+#include "console/console.h"
+#include "console/headless_backend.h"
+#include "platform/dos_file_system.h"
+#include "platform/interpreter.h"
+#include "testing/temp_dir.h"
+#include "ui/tag_list.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kRepeats = 9;  // the best run of each side is the least disturbed one
+
+void makeSongs(const fs::path& folder, int count) {
+  fs::create_directories(folder);
+  for (int k = 1; k <= count; ++k) {
+    char name[32];
+    std::snprintf(name, sizeof name, "song%05d.mod", k);
+    std::string bytes = "Song number " + std::to_string(k);
+    bytes.resize(1100 + k % 200, '\0');
+    FILE* out = std::fopen((folder / name).c_str(), "wb");
+    std::fwrite(bytes.data(), 1, bytes.size(), out);
+    std::fclose(out);
+  }
+}
+
+double millisecondsOf(const std::function<void()>& work) {
+  auto start = std::chrono::steady_clock::now();
+  work();
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+      .count();
+}
+
+std::vector<std::string> listNames(const fs::path& folder) {
+  std::vector<std::string> names;
+  DIR* dir = opendir(folder.c_str());
+  while (dirent* entry = readdir(dir)) {
+    if (entry->d_name[0] != '.') names.emplace_back(entry->d_name);
+  }
+  closedir(dir);
+  return names;
+}
+
+size_t baselineLoad(const fs::path& folder) {
+  size_t counted = listNames(folder).size();
+  size_t bytesRead = 0;
+  char header[26];
+  for (const auto& name : listNames(folder)) {
+    int fd = open((folder / name).c_str(), O_RDONLY);
+    ssize_t got = read(fd, header, sizeof header);
+    close(fd);
+    if (got > 0) bytesRead += static_cast<size_t>(got);
+  }
+  return counted + bytesRead;
+}
+
+struct ShellTimes {
+  double scan = 0;  // the counting scan: the first, uncached DOS listing
+  double load = 0;  // state-file check, reading pass (second listing, every file), sort
+  double total() const { return scan + load; }
+};
+
+// A fresh DosFileSystem per run, as at a start of the shell: nothing cached.
+int shellLoad(const fs::path& root, ShellTimes* times = nullptr) {
+  zem::DosFileSystem files(std::map<char, fs::path>{{'C', root}});
+  zem::PlainTerminalHost terminal;
+  zem::Interpreter interpreter(files, terminal);
+  zem::Console console(std::make_unique<zem::HeadlessBackend>(
+      std::vector<zem::ScriptStep>{}, std::string()));
+  console.setRows(50);
+  zem::Catalogue catalogue;
+  catalogue.currentPath = "C:\\MODS\\";
+  zem::ShellState state;
+  zem::TagList tags;
+  double scan = millisecondsOf([&] { zem::scanDirectory(catalogue, state, tags, files); });
+  double load = millisecondsOf([&] {
+    zem::loadCatalogue(catalogue, state, zem::PlayerSettings{}, files, interpreter, console);
+  });
+  if (times != nullptr) *times = {scan, load};
+  return catalogue.count();
+}
+
+}  // namespace
+
+int main() {
+  std::printf("%8s %12s %12s %7s %16s\n", "files", "shell ms", "baseline ms", "ratio",
+              "shell us/(n lg n)");
+  for (int count : {2500, 5000, 10000, 20000}) {
+    zem::testing::TempDir temp;
+    makeSongs(temp.path() / "mods", count);
+    fs::create_directories(temp.path() / "home");
+    auto previous = fs::current_path();
+    fs::current_path(temp.path() / "home");
+
+    if (shellLoad(temp.path()) != count) {
+      std::fprintf(stderr, "the shell loaded a wrong number of entries\n");
+      return 1;
+    }
+    size_t sink = baselineLoad(temp.path() / "mods");
+    // Runs alternate, so a busy moment of the machine falls on both sides alike.
+    ShellTimes best{1e300, 0};
+    double baseline = 1e300;
+    for (int run = 0; run < kRepeats; ++run) {
+      ShellTimes times;
+      shellLoad(temp.path(), &times);
+      if (times.total() < best.total()) best = times;
+      baseline = std::min(baseline,
+                          millisecondsOf([&] { sink += baselineLoad(temp.path() / "mods"); }));
+    }
+    double shell = best.total();
+    double perNLogN = shell * 1000.0 / (count * std::log2(static_cast<double>(count)));
+    std::printf("%8d %12.2f %12.2f %7.2f %16.4f   (scan %.2f, load %.2f)\n", count, shell,
+                baseline, shell / baseline, perNLogN, best.scan, best.load);
+    fs::current_path(previous);
+    if (sink == 0) std::printf("(nothing read)\n");
+  }
+  return 0;
+}
