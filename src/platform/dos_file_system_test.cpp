@@ -321,16 +321,16 @@ void restoreModified(const fs::path& folder, const struct stat& before) {
 
 TEST_F(DosFileSystemTest, ChangesWithinOneTimestampTickAreFoundWhileRacy) {
   temp.write("OLD.MOD", "old");
-  EXPECT_EQ(dos.listPlainFiles("C:\*.*"), (Names{"OLD.MOD"}));
+  EXPECT_EQ(dos.listPlainFiles("C:\\*.*"), (Names{"OLD.MOD"}));
   struct stat before{};
   ASSERT_EQ(stat(temp.path().c_str(), &before), 0);
   temp.write("NEW.MOD", "new");
   restoreModified(temp.path(), before);
-  EXPECT_EQ(dos.readFile("C:\NEW.MOD"), "new");  // a miss reads a racy folder again
+  EXPECT_EQ(dos.readFile("C:\\NEW.MOD"), "new");  // a miss reads a racy folder again
 
   temp.write("LATE.MOD", "late");
   restoreModified(temp.path(), before);
-  EXPECT_EQ(dos.listPlainFiles("C:\*.*"), (Names{"LATE.MOD", "NEW.MOD", "OLD.MOD"}));
+  EXPECT_EQ(dos.listPlainFiles("C:\\*.*"), (Names{"LATE.MOD", "NEW.MOD", "OLD.MOD"}));
 }
 
 TEST_F(DosFileSystemTest, DosPathOfHostPaths) {
