@@ -334,5 +334,63 @@ TEST_F(PlayerProgram, BadRunsSayWhatIsWrong) {
   }
 }
 
+std::string screenText(const fs::path& path) {
+  std::string text = readText(path);
+  return text.substr(0, text.find("\n--\n"));
+}
+
+// The sound device path, through ALSA's null device, with the keys from a script.
+TEST_F(PlayerListTest, TheKeysSteerThePlayerOnTheSoundDevice) {
+  std::vector<std::string> paths;
+  const std::string list = listOf(2, paths);
+  dir_.write("KEYS", "\"n\" Dump Space Dump \"-\" Dump Esc");
+  Outcome result = run("ZEM.EXE", {"@" + list},
+                       {{"ZEM_OUTPUT", "device:null"}, {"VORIREVA_KEYS", (dir_.path() / "KEYS").string()},
+                        {"VORIREVA_SCREEN", (dir_.path() / "SCREEN").string()}});
+  EXPECT_EQ(result.status, 0) << result.errors;
+  const std::string next = screenText(dir_.path() / "SCREEN.1");
+  EXPECT_NE(next.find(" ZEM module player  (libopenmpt "), std::string::npos) << next;
+  EXPECT_NE(next.find(" File        S2.MOD "), std::string::npos) << next;
+  EXPECT_NE(next.find(" Title       Orders 2 "), std::string::npos) << next;
+  EXPECT_NE(next.find(" Format      ProTracker MOD"), std::string::npos) << next;
+  EXPECT_NE(next.find(" Channels    4 "), std::string::npos) << next;
+  EXPECT_NE(next.find(" Song        2 of 2 "), std::string::npos) << next;
+  EXPECT_NE(next.find(" State       Playing "), std::string::npos) << next;
+  EXPECT_NE(next.find(" Esc/Q Back to shell  Space Pause  N Next  P Previous  +/- Volume"), std::string::npos);
+  const std::string paused = screenText(dir_.path() / "SCREEN.2");
+  EXPECT_NE(paused.find(" State       Paused "), std::string::npos) << paused;
+  const std::string quieter = screenText(dir_.path() / "SCREEN.3");
+  EXPECT_NE(quieter.find(" Volume      60 "), std::string::npos) << quieter;
+}
+
+// The default device, made ALSA's null device by the user's own ALSA settings.
+TEST_F(PlayerProgram, TheDefaultSoundDeviceIsUsedWithoutASetting) {
+  const std::string path = modSong("SONG.MOD");
+  dir_.write(".asoundrc", "pcm.!default { type null }\n");
+  dir_.write("KEYS", "Dump Esc");
+  Outcome result = run("VOK.EXE", {path, "-c1", "-gt"},
+                       {{"ZEM_OUTPUT", ""}, {"HOME", dir_.path().string()},
+                        {"VORIREVA_KEYS", (dir_.path() / "KEYS").string()},
+                        {"VORIREVA_SCREEN", (dir_.path() / "SCREEN").string()}});
+  EXPECT_EQ(result.status, 0) << result.errors;
+  const std::string screen = screenText(dir_.path() / "SCREEN.1");
+  EXPECT_NE(screen.find(" VOK module player  (libxmp "), std::string::npos) << screen;
+  EXPECT_NE(screen.find(" No effect   -c1 -gt (no such hardware here)"), std::string::npos) << screen;
+}
+
+// The -w key runs its command through COMMAND.COM while the song goes on.
+TEST_F(PlayerProgram, TheCommandKeyRunsTheCommand) {
+  const std::string path = modSong("SONG.MOD");
+  fs::create_symlink(home_ / "COMMAND.COM", dir_.path() / "COMMAND.COM");
+  dir_.write("KEYS", "\"d\" Dump Esc");
+  const std::string target = dosPath(dir_.path()) + "\\RAN.TXT";
+  Outcome result = run("ZEM.EXE", {path, "-wECHO", "played", ">", target},
+                       {{"ZEM_OUTPUT", "device:null"}, {"VORIREVA_KEYS", (dir_.path() / "KEYS").string()},
+                        {"VORIREVA_SCREEN", (dir_.path() / "SCREEN").string()}});
+  EXPECT_EQ(result.status, 0) << result.errors;
+  EXPECT_EQ(dir_.read("RAN.TXT"), "played\r\n");
+  EXPECT_NE(screenText(dir_.path() / "SCREEN.1").find(" D runs      ECHO played > " + target), std::string::npos);
+}
+
 }  // namespace
 }  // namespace zem

@@ -67,6 +67,10 @@ int playLive(zem::PlayerSetup& setup, zem::DosFileSystem& files, zem::AudioOutpu
     player.setCommandStarter([&] { screen.runCommand(); });
     status = player.run();
     messages = screen.messages();
+    // An empty screen with the cursor at the top: whatever follows starts on a clean line.
+    console->setColours(7, 0);
+    console->clear();
+    console->flush();
   }
   // Left on the terminal once it is given back, as the launch screen shows them.
   for (const std::string& message : messages) std::cerr << program.name << ": " << message << '\n';
