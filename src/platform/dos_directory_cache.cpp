@@ -48,6 +48,7 @@ DosEntryKind kindOf(unsigned char type) {
 struct RawEntry {
   std::string name;
   DosEntryKind kind;
+  uint32_t position;  // in readdir order
 };
 
 // Every entry but "." and "..", in readdir order; false (errno set) when it cannot be
@@ -58,7 +59,7 @@ bool readEntries(const std::string& directory, std::vector<RawEntry>& out) {
   while (dirent* entry = readdir(dir)) {
     std::string name = entry->d_name;
     if (name == "." || name == "..") continue;
-    out.push_back({std::move(name), kindOf(entry->d_type)});
+    out.push_back({std::move(name), kindOf(entry->d_type), static_cast<uint32_t>(out.size())});
   }
   closedir(dir);
   return true;
@@ -77,21 +78,18 @@ bool sameReading(const std::vector<RawEntry>& raw, const DosFolder& folder) {
 
 // Sorts the entries by host name, names them and notes where each one was read.
 void nameEntries(std::vector<RawEntry> raw, DosFolder& folder) {
-  std::vector<uint32_t> order(raw.size());
-  for (uint32_t i = 0; i < order.size(); ++i) order[i] = i;
-  std::sort(order.begin(), order.end(),
-            [&](uint32_t a, uint32_t b) { return raw[a].name < raw[b].name; });
+  std::sort(raw.begin(), raw.end(),
+            [](const RawEntry& a, const RawEntry& b) { return a.name < b.name; });
   std::vector<std::string> hostNames;
   hostNames.reserve(raw.size());
-  for (auto index : order) hostNames.push_back(raw[index].name);
+  for (const auto& entry : raw) hostNames.push_back(entry.name);
   auto dosNames = assignDosNames(hostNames);
   std::vector<DosNamedEntry> entries;
   entries.reserve(raw.size());
   folder.readOrder.assign(raw.size(), 0);
-  for (uint32_t sorted = 0; sorted < order.size(); ++sorted) {
-    auto& source = raw[order[sorted]];
-    entries.push_back({std::move(source.name), std::move(dosNames[sorted]), source.kind});
-    folder.readOrder[order[sorted]] = sorted;
+  for (uint32_t sorted = 0; sorted < raw.size(); ++sorted) {
+    folder.readOrder[raw[sorted].position] = sorted;
+    entries.push_back({std::move(hostNames[sorted]), std::move(dosNames[sorted]), raw[sorted].kind});
   }
   folder.names = DosDirectoryNames(std::move(entries));
 }

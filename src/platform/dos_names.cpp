@@ -38,6 +38,12 @@ constexpr size_t kBaseWidth = 8;
 constexpr size_t kAliasBaseWidth = 6;
 constexpr size_t kExtensionWidth = 3;
 
+char upperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+bool hasLowerCase(const std::string& text) {
+  return std::any_of(text.begin(), text.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+}
+
 bool isAsciiAlnum(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
 }
@@ -65,7 +71,7 @@ std::string aliasPart(std::string_view part, size_t width) {
     if (out.size() == width) break;
     auto byte = static_cast<unsigned char>(c);
     if (c == ' ' || c == '.' || (byte & 0xC0) == 0x80) continue;
-    out += isAliasCharacter(c) ? dosUpper(std::string(1, c)) : "_";
+    out.push_back(isAliasCharacter(c) ? upperAscii(c) : '_');
   }
   return out;
 }
@@ -91,40 +97,44 @@ AliasStem aliasStem(const std::string& hostName) {
   return stem;
 }
 
-std::string aliasCandidate(const AliasStem& stem, unsigned number) {
-  auto tail = "~" + std::to_string(number);
-  auto keep = tail.size() >= kBaseWidth ? 0 : kBaseWidth - tail.size();
-  auto name = stem.base.substr(0, std::min(keep, stem.base.size())) + tail;
-  if (!stem.extension.empty()) name += "." + stem.extension;
-  return name;
-}
-
-// Hands out aliases in call order; each stem counts on from its last number, so a
-// directory of n names costs O(n) candidates in the usual case.
+// Hands out aliases in call order. Every (prefix, extension, number width) counts on
+// from its last number, and stems that share a cut prefix share its counter, so n names
+// cost O(n) candidates even when many long names begin alike.
 class AliasMaker {
  public:
   explicit AliasMaker(std::unordered_set<std::string>& taken) : taken_(taken) {}
 
   std::string make(const std::string& hostName) {
     auto stem = aliasStem(hostName);
-    auto& number = next_[stem.base + "." + stem.extension];
-    for (;;) {
-      auto candidate = aliasCandidate(stem, ++number);
-      if (taken_.insert(candidate).second) return candidate;
+    auto dotted = stem.extension.empty() ? std::string() : "." + stem.extension;
+    auto& digits = widthOf_[stem.base + dotted];  // widths below it are used up
+    std::string candidate;
+    for (digits = std::max<size_t>(digits, 1); digits < kBaseWidth; ++digits) {
+      auto prefix = stem.base.substr(0, std::min(stem.base.size(), kBaseWidth - 1 - digits));
+      auto& next = next_[prefix + dotted + static_cast<char>('0' + digits)];
+      unsigned low = kPowersOfTen[digits - 1];
+      for (next = std::max(next, low); next < low * 10; ++next) {
+        candidate = prefix + "~" + std::to_string(next) + dotted;
+        if (taken_.insert(candidate).second) {
+          ++next;
+          return candidate;
+        }
+      }
     }
+    return candidate;  // only after millions of names of one extension
   }
 
  private:
+  static constexpr unsigned kPowersOfTen[] = {1, 10, 100, 1000, 10000, 100000, 1000000};
   std::unordered_set<std::string>& taken_;
   std::unordered_map<std::string, unsigned> next_;
+  std::unordered_map<std::string, size_t> widthOf_;
 };
 
 }  // namespace
 
 std::string dosUpper(std::string text) {
-  for (auto& c : text) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
+  for (auto& c : text) c = upperAscii(c);
   return text;
 }
 
@@ -154,7 +164,7 @@ std::vector<std::string> assignDosNames(const std::vector<std::string>& sortedHo
   taken.reserve(sortedHostNames.size() * 2);
   for (size_t i = 0; i < names.size(); ++i) {
     const auto& host = sortedHostNames[i];
-    if (isValidShortName(host) && dosUpper(host) == host && taken.insert(host).second) {
+    if (!hasLowerCase(host) && isValidShortName(host) && taken.insert(host).second) {
       names[i] = host;
     }
   }
