@@ -97,9 +97,11 @@ bool isDotComponent(const std::string& component) {
   return component == "." || component == "..";
 }
 
-// A name a new entry may be given as written: no wildcards, no control characters.
+// A name a new entry may be given as written: no wildcards, no control characters, and
+// no device name (a file NUL could never be reached as NUL again).
 bool isAcceptableNewName(const std::string& name) {
   if (name.empty() || isDotComponent(name) || hasDosWildcard(name)) return false;
+  if (isDosDeviceName(name)) return false;
   for (unsigned char c : name) {
     if (c < 0x20 || c == 0x7F) return false;
   }

@@ -3,7 +3,13 @@
 // has one DOS name: a valid 8.3 name upper-cased, any other name a unique short alias
 // (MYFAVO~1.MOD) decided from the directory's sorted host names. Lookup accepts the alias
 // or the host name of each component, in any case. The current directory is the host
-// working directory seen through the drive map; nothing here changes it.
+// working directory seen through the drive map; nothing here changes it. When no drive
+// holds the working directory, the first free letter from C: on maps the host root.
+//
+// Listings come in the byte order of the host names. A folder's names are read once and
+// kept while its modification time stays the same; reads trust the folders earlier
+// listings walked through and check only the file's own folder, so a folder renamed
+// higher up is noticed by the next listing or change.
 #pragma once
 
 #include <filesystem>

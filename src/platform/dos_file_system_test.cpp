@@ -222,6 +222,7 @@ TEST_F(DosFileSystemTest, NewEntriesKeepTheNameAsWritten) {
   EXPECT_EQ(temp.read("NewDir/SONG.MOD"), "x");
   EXPECT_FALSE(dos.hostPathForNew("C:\\NOWHERE\\X"));
   EXPECT_FALSE(dos.hostPathForNew("C:\\*.MOD"));
+  EXPECT_FALSE(dos.writeFile("C:\\NUL", "x"));  // a device, never a new file
   EXPECT_FALSE(dos.removeDirectory("C:\\NEWDIR"));  // not empty
   EXPECT_TRUE(dos.removeFile("C:\\NEWDIR\\SONG.MOD"));
   EXPECT_FALSE(dos.removeFile("C:\\NEWDIR\\SONG.MOD"));

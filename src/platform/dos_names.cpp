@@ -54,11 +54,6 @@ bool isAliasCharacter(char c) {
                      [c](const NameMark& m) { return m.mark == c && m.inAliases; });
 }
 
-bool isDeviceName(const std::string& name) {
-  auto base = dosUpper(name.substr(0, name.find('.')));
-  return std::find(kDeviceNames.begin(), kDeviceNames.end(), base) != kDeviceNames.end();
-}
-
 bool allNameCharacters(std::string_view part) {
   return std::all_of(part.begin(), part.end(), isDosNameCharacter);
 }
@@ -153,7 +148,12 @@ bool isValidShortName(const std::string& name) {
     if (extension.empty() || extension.size() > kExtensionWidth) return false;
     if (!allNameCharacters(extension)) return false;
   }
-  return !isDeviceName(name);
+  return !isDosDeviceName(name);
+}
+
+bool isDosDeviceName(const std::string& name) {
+  auto base = dosUpper(name.substr(0, name.find('.')));
+  return std::find(kDeviceNames.begin(), kDeviceNames.end(), base) != kDeviceNames.end();
 }
 
 // Three passes in sorted order: exact upper-case 8.3 names keep themselves, then other

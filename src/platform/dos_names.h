@@ -20,6 +20,10 @@ bool isDosNameCharacter(char c);
 // 1 to 8 name characters, optionally a dot and 1 to 3 more, and not a device name.
 bool isValidShortName(const std::string& name);
 
+// CON, PRN, AUX, NUL, COM1-9, LPT1-9 and CLOCK$, with any extension: DOS takes them for
+// devices, so no file may be known by them.
+bool isDosDeviceName(const std::string& name);
+
 // The DOS name of each host name of one directory, index for index. The host names must
 // be sorted and distinct; the result names are distinct ignoring case.
 std::vector<std::string> assignDosNames(const std::vector<std::string>& sortedHostNames);

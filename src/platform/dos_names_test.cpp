@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <set>
 
 namespace zem {
@@ -68,10 +69,15 @@ TEST(DosNames, UpperCaseCollisionKeepsTheExactNameAndAliasesTheOthers) {
   EXPECT_EQ(lower, (std::vector<std::string>{"SONG.MOD", "SONG~1.MOD"}));
 }
 
+// Ten thousand names in ten stems that share their first five characters: the aliases
+// of one stem must not collide with those of the stems before it.
 TEST(DosNames, TenThousandNamesAreDistinctSafeAndShort) {
   std::vector<std::string> hosts;
-  for (int i = 0; i < 10000; ++i) hosts.push_back("same long prefix " + std::to_string(i) + ".mod");
-  std::sort(hosts.begin(), hosts.end());
+  for (int i = 1; i <= 10000; ++i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "song%05d.mod", i);
+    hosts.push_back(name);
+  }
   auto names = assignDosNames(hosts);
   std::set<std::string> distinct(names.begin(), names.end());
   EXPECT_EQ(distinct.size(), hosts.size());
@@ -79,9 +85,15 @@ TEST(DosNames, TenThousandNamesAreDistinctSafeAndShort) {
     EXPECT_TRUE(isValidShortName(name)) << name;
     EXPECT_EQ(name.find_first_of(" \"|<>&^;$`()'"), std::string::npos) << name;
   }
-  EXPECT_EQ(names.front(), "SAMELO~1.MOD");
-  EXPECT_EQ(names[9], "SAMEL~10.MOD");  // a wider number leaves less of the base
-  EXPECT_EQ(names.back(), "SA~10000.MOD");
+  const std::pair<size_t, const char*> expected[] = {
+      {0, "SONG00~1.MOD"},    // song00001.mod
+      {9, "SONG0~10.MOD"},    // a wider number leaves less of the base
+      {99, "SONG~100.MOD"},
+      {999, "SONG01~1.MOD"},  // song01000.mod: a new stem starts at ~1
+      {1008, "SON~1000.MOD"},  // its wider numbers go past those the first stem took
+      {9999, "SONG10~1.MOD"},
+  };
+  for (const auto& [index, dos] : expected) EXPECT_EQ(names[index], dos) << hosts[index];
 }
 
 }  // namespace
