@@ -377,7 +377,9 @@ struct DosFileSystem::Impl {
       if (trust == Trust::Known) return resolve(text, Trust::Walk);
       return std::nullopt;
     }
-    return Located{joinHostPath(*directory, found.entry->hostName), found.folder, found.entry};
+    auto host = joinHostPath(*directory, found.entry->hostName);
+    if (trust == Trust::Walk) remember(resolvedKey(hostOf(*start), parts, parts.size()), host);
+    return Located{host, found.folder, found.entry};
   }
 
   std::optional<std::string> resolveHost(const std::string& text, Trust trust) {
@@ -525,6 +527,7 @@ std::vector<std::string> DosFileSystem::listPlainFiles(const std::string& patter
     directoryText = pattern;
     wanted = "*.*";
   }
+  impl_->lastRead = {};  // the walk below may lead elsewhere than earlier walks did
   auto directory = impl_->resolveHost(directoryText, Impl::Trust::Walk);
   if (!directory) return {};
   auto folder = impl_->cache.folder(*directory, Impl::Use::Listing);
@@ -626,6 +629,7 @@ std::optional<std::string> DosFileSystem::dosPath(const std::filesystem::path& h
 
 // Regular files and folders only, the way DOS could hold them.
 std::vector<DosDirectoryEntry> DosFileSystem::listDirectory(const std::string& dosDirectory) {
+  impl_->lastRead = {};
   auto directory = impl_->resolveHost(dosDirectory, Impl::Trust::Walk);
   if (!directory) return {};
   auto folder = impl_->cache.folder(*directory, Impl::Use::Listing);

@@ -313,6 +313,16 @@ TEST_F(DosFileSystemTest, ChangesMadeBehindItsBackAreNoticed) {
   EXPECT_FALSE(dos.fileExists("C:\\MYSONG~2.MOD"));
 }
 
+TEST_F(DosFileSystemTest, ListingNoticesAFolderAliasThatMovedOn) {
+  temp.write("long folder b/X.MOD", "in b");
+  EXPECT_EQ(dos.listPlainFiles("C:\\LONGFO~1\\*.*"), (Names{"X.MOD"}));
+  EXPECT_EQ(dos.readFile("C:\\LONGFO~1\\X.MOD"), "in b");
+  temp.write("long folder a/X.MOD", "in a");  // sorts first and takes ~1
+  EXPECT_EQ(dos.listPlainFiles("C:\\LONGFO~1\\*.*"), (Names{"X.MOD"}));
+  EXPECT_EQ(dos.readFile("C:\\LONGFO~1\\X.MOD"), "in a");
+  EXPECT_EQ(dos.readFile("C:\\LONGFO~2\\X.MOD"), "in b");
+}
+
 // Puts a folder's modification time back, as if a change had fallen into the same
 // timestamp tick as the reading before it.
 void restoreModified(const fs::path& folder, const struct stat& before) {
