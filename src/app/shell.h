@@ -1,0 +1,27 @@
+// Everything one run of the shell works on: the platform it runs over, and the single
+// catalogue, tag list, settings record and loop state of the run.
+#pragma once
+
+#include "app/shell_state.h"
+#include "catalogue/catalogue.h"
+#include "config/effect_list.h"
+#include "config/player_settings.h"
+#include "console/console.h"
+#include "platform/command_runner.h"
+#include "platform/file_system.h"
+#include "ui/tag_list.h"
+
+namespace zem {
+
+struct Shell {
+  Console& console;
+  FileSystem& files;
+  CommandRunner& commands;
+  PlayerSettings settings;
+  EffectList effects;
+  Catalogue catalogue;
+  TagList tags;
+  ShellState state;
+};
+
+}  // namespace zem

@@ -1,0 +1,81 @@
+// Start-up of the real shell: the companion-file checks, the help screen, -ns.
+#include <gtest/gtest.h>
+
+#include "shell_run.h"
+
+namespace zem::testing {
+namespace {
+
+constexpr int kYellowOnMagenta = 14 + 16 * 5;
+constexpr int kWhiteOnBlack = 15;
+
+void expectHelpScreen(const ScreenDump& screen) {
+  ASSERT_TRUE(screen.valid());
+  EXPECT_EQ(screen.rowText(1), " Zemtone Shell version 2.1" + std::string(54, ' '));
+  for (int column = 1; column <= 80; ++column)
+    ASSERT_EQ(screen.attributeAt(1, column), kYellowOnMagenta) << column;
+  struct Text {
+    int row, column;
+    const char* text;
+  } texts[] = {{3, 1, " Syntax: VORIREVA [options]"},
+               {5, 1, " Command line parameters:"},
+               {7, 4, "{pathname}  Starting directory"},
+               {8, 4, "-?,-h  This help screen"},
+               {9, 4, "-ns    Disable swapper"}};
+  for (const Text& t : texts) {
+    std::string expected = t.text;
+    EXPECT_EQ(screen.textAt(t.row, t.column, static_cast<int>(expected.size())), expected);
+    for (int c = 0; c < static_cast<int>(expected.size()); ++c)
+      EXPECT_EQ(screen.attributeAt(t.row, t.column + c), kWhiteOnBlack) << t.text;
+  }
+  EXPECT_EQ(screen.rowText(2), std::string(80, ' '));
+}
+
+TEST(Startup, HelpScreenForEachSpelling) {
+  ShellWorld world;
+  for (const char* option : {"-?", "/h", "-HELP"}) {
+    ShellRun run = world.run({option}, "");
+    EXPECT_EQ(run.exitStatus, 0) << option;
+    expectHelpScreen(run.screen);
+    EXPECT_EQ(run.output.find("Swapper disabled."), std::string::npos);
+  }
+}
+
+TEST(Startup, SwapperMessageComesBeforeTheHelpScreen) {
+  ShellWorld world;
+  ShellRun run = world.run({"-ns", "-?"}, "");
+  EXPECT_EQ(run.exitStatus, 0);
+  EXPECT_EQ(run.output.substr(0, 17), "Swapper disabled.");
+  expectHelpScreen(run.screen);
+}
+
+TEST(Startup, MissingCompanionFilesEndTheProgramWithOneLine) {
+  struct Case {
+    const char* removed;
+    std::vector<std::string> arguments;
+    const char* message;
+  } cases[] = {
+      {"VORIREVA.CFG", {}, "Error: VORIREVA.CFG not found!"},
+      {"ZEMSSWAP.COM", {}, "Error: ZEMSSWAP.COM not found!"},
+      {"ZEMSSWAP.COM", {"-ns"}, "Error: ZEMSSWAP.COM not found!"},
+  };
+  for (const Case& c : cases) {
+    ShellWorld world;
+    std::filesystem::remove(world.home() / c.removed);
+    ShellRun run = world.run(c.arguments, "");
+    EXPECT_NE(run.exitStatus, 0);
+    EXPECT_EQ(run.output, c.message) << c.removed;
+  }
+}
+
+TEST(Startup, ShortSettingsFileIsRefusedAndKept) {
+  ShellWorld world;
+  world.write("HOME/VORIREVA.CFG", "short");
+  ShellRun run = world.run({}, "");
+  EXPECT_NE(run.exitStatus, 0);
+  EXPECT_NE(run.output.find("VORIREVA.CFG"), std::string::npos);
+  EXPECT_EQ(world.read("HOME/VORIREVA.CFG"), "short");
+}
+
+}  // namespace
+}  // namespace zem::testing

@@ -1,0 +1,75 @@
+// The shell in a real terminal: what the user sees, and the terminal given back intact.
+#include <gtest/gtest.h>
+
+#include "shell_run.h"
+#include "tmux_session.h"
+
+namespace zem::testing {
+namespace {
+
+std::string modFile(const std::string& title) {
+  std::string bytes = title;
+  bytes.resize(4096, '\0');
+  return bytes;
+}
+
+// Runs the shell in the pane between two `stty -a` readings; the marker shows the end.
+std::string shellCommand(const ShellWorld& world, const std::string& arguments) {
+  std::string root = world.root().string();
+  return "stty -a > " + root + "/before.txt; cd " + world.home().string() +
+         " && VORIREVA_DRIVES=C=" + root + " " + VORIREVA_BUILD_DIR + "/vorireva " +
+         arguments + "; stty -a > " + root + "/after.txt; echo SHELL-\"\"ENDED";
+}
+
+TEST(Terminal, BrowseTagAndQuitLeavesNoticeAndTerminalIntact) {
+  if (!TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";
+  ShellWorld world;
+  world.write("MODS/ALPHA.MOD", modFile("Alpha Tune"));
+  world.write("MODS/BETA.MOD", modFile("Beta Tune"));
+  world.write("MODS/gamma long name.mod", modFile("Gamma Tune"));
+  TmuxSession tmux;
+  tmux.type(shellCommand(world, "C:\\\\MODS"));
+  tmux.key("Enter");
+  ASSERT_TRUE(tmux.waitFor("Gamma Tune")) << tmux.capture();
+  std::string screen = tmux.capture(true);
+  EXPECT_NE(screen.find("Zemtone Shell version 2.1"), std::string::npos);
+  EXPECT_NE(screen.find("\u2584"), std::string::npos);  // box tops, glyph 220
+  EXPECT_NE(screen.find("Alpha Tune"), std::string::npos);
+  EXPECT_NE(screen.find("\x1b["), std::string::npos);  // colours reached the terminal
+
+  tmux.key("Down");
+  tmux.key("Down");
+  tmux.key("Space");
+  ASSERT_TRUE(tmux.waitFor("1  GAMMAL~1.MOD")) << tmux.capture();
+  tmux.key("Escape");
+  ASSERT_TRUE(tmux.waitFor("SHELL-ENDED")) << tmux.capture();
+  std::string end = tmux.capture();
+  EXPECT_NE(end.find("Thank you for using ZEM Shell with ZEM"), std::string::npos) << end;
+  EXPECT_EQ(world.read("before.txt"), world.read("after.txt"));
+  EXPECT_FALSE(world.read("before.txt").empty());
+}
+
+TEST(Terminal, HelpScreenAndMissingFileMessage) {
+  if (!TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";
+  ShellWorld world;
+  TmuxSession tmux;
+  tmux.type(shellCommand(world, "-?"));
+  tmux.key("Enter");
+  ASSERT_TRUE(tmux.waitFor("SHELL-ENDED")) << tmux.capture();
+  std::string screen = tmux.capture(true);
+  EXPECT_NE(screen.find("-ns    Disable swapper"), std::string::npos) << screen;
+  EXPECT_NE(screen.find(" Syntax: VORIREVA [options]"), std::string::npos);
+  EXPECT_EQ(world.read("before.txt"), world.read("after.txt"));
+
+  std::filesystem::remove(world.home() / "ZEMSSWAP.COM");
+  tmux.type("clear; " + shellCommand(world, "-ns"));
+  tmux.key("Enter");
+  ASSERT_TRUE(tmux.waitFor("SHELL-ENDED")) << tmux.capture();
+  EXPECT_NE(tmux.capture().find("Error: ZEMSSWAP.COM not found!SHELL-ENDED"),
+            std::string::npos)
+      << tmux.capture();
+  EXPECT_EQ(world.read("before.txt"), world.read("after.txt"));
+}
+
+}  // namespace
+}  // namespace zem::testing
