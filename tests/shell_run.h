@@ -104,6 +104,11 @@ class ShellWorld {
          std::filesystem::directory_iterator(std::filesystem::path(VORIREVA_BUILD_DIR) / "home"))
       std::filesystem::copy(entry.path(), home() / entry.path().filename(),
                             std::filesystem::copy_options::copy_symlinks);
+    // The delivered files as they stand in the source, not as an earlier run left them.
+    for (const char* delivered : {"VORIREVA.CFG", "ZEM.INI"})
+      std::filesystem::copy(std::filesystem::path(VORIREVA_SOURCE_DIR) / "home" / delivered,
+                            home() / delivered,
+                            std::filesystem::copy_options::overwrite_existing);
   }
 
   // The C: drive of the run.

@@ -59,6 +59,9 @@ TEST(Terminal, HelpScreenAndMissingFileMessage) {
   std::string screen = tmux.capture(true);
   EXPECT_NE(screen.find("-ns    Disable swapper"), std::string::npos) << screen;
   EXPECT_NE(screen.find(" Syntax: VORIREVA [options]"), std::string::npos);
+  // tmux reports the banner's colours as bright yellow (93) on magenta (45).
+  EXPECT_NE(screen.find("\x1b[93m\x1b[45m Zemtone Shell version 2.1"), std::string::npos)
+      << screen;
   EXPECT_EQ(world.read("before.txt"), world.read("after.txt"));
 
   std::filesystem::remove(world.home() / "ZEMSSWAP.COM");
