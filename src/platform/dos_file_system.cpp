@@ -23,6 +23,7 @@
 #include "platform/dos_directory_cache.h"
 #include "platform/dos_names.h"
 #include "platform/dos_path.h"
+#include "platform/host_file_io.h"
 #include "platform/wildcard.h"
 
 namespace zem {
@@ -87,12 +88,6 @@ bool statIs(const std::string& path, mode_t type) {
   return stat(path.c_str(), &st) == 0 && (st.st_mode & S_IFMT) == type;
 }
 
-std::string parentOf(const std::string& hostPath) {
-  auto slash = hostPath.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : hostPath.substr(0, slash);
-}
-
 bool isDotComponent(const std::string& component) {
   return component == "." || component == "..";
 }
@@ -108,100 +103,11 @@ bool isAcceptableNewName(const std::string& name) {
   return true;
 }
 
-class FileDescriptor {
- public:
-  explicit FileDescriptor(int fd) : fd_(fd) {}
-  ~FileDescriptor() {
-    if (fd_ >= 0) close(fd_);
-  }
-  FileDescriptor(FileDescriptor&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-  int get() const { return fd_; }
-  bool valid() const { return fd_ >= 0; }
-
- private:
-  int fd_;
-};
-
 // An open regular file and its length; invalid for anything else.
 struct OpenFile {
-  FileDescriptor fd;
+  HostDescriptor fd;
   int64_t length = 0;
 };
-
-std::optional<int64_t> regularLength(int fd) {
-  struct stat st{};
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
-  return st.st_size;
-}
-
-// Up to `count` bytes from `offset`, fewer at the end of the file.
-std::optional<std::string> readUpTo(int fd, int64_t offset, size_t count) {
-  std::string bytes(count, '\0');
-  size_t done = 0;
-  while (done < count) {
-    ssize_t got = pread(fd, bytes.data() + done, count - done, offset + static_cast<int64_t>(done));
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) return std::nullopt;
-    if (got == 0) break;
-    done += static_cast<size_t>(got);
-  }
-  bytes.resize(done);
-  return bytes;
-}
-
-bool writeAll(int fd, const std::string& bytes) {
-  size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t put = write(fd, bytes.data() + done, bytes.size() - done);
-    if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) return false;
-    done += static_cast<size_t>(put);
-  }
-  return true;
-}
-
-// A new hidden file beside the target, so listings never show it.
-int createTempBeside(const std::string& directory, std::string& tempPath) {
-  static unsigned counter = 0;
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    tempPath = joinHostPath(directory, ".zem-" + std::to_string(getpid()) + "-" +
-                                           std::to_string(++counter) + ".tmp");
-    int fd = open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0 || errno != EEXIST) return fd;
-  }
-  return -1;
-}
-
-void syncDirectory(const std::string& directory) {
-  FileDescriptor fd(open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (fd.valid()) fsync(fd.get());
-}
-
-// Written in full and flushed beside the target, then renamed over it: any failure
-// leaves the old file as it was.
-bool replaceFileAtomically(const std::string& target, const std::string& bytes) {
-  auto directory = parentOf(target);
-  std::string tempPath;
-  int raw = createTempBeside(directory, tempPath);
-  if (raw < 0) return false;
-  bool written;
-  {
-    FileDescriptor fd(raw);
-    struct stat old{};
-    if (stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
-      fchmod(fd.get(), old.st_mode & 07777);
-    }
-    written = writeAll(fd.get(), bytes) && fsync(fd.get()) == 0;
-  }
-  if (!written || rename(tempPath.c_str(), target.c_str()) != 0) {
-    unlink(tempPath.c_str());
-    return false;
-  }
-  syncDirectory(directory);
-  return true;
-}
 
 }  // namespace
 
@@ -458,9 +364,9 @@ struct DosFileSystem::Impl {
     auto found = findForReading(dosPath);
     if (!found) return std::nullopt;
     int fd = openat(found.folder->descriptor, found.entry->hostName.c_str(), O_RDONLY | O_CLOEXEC);
-    OpenFile file{FileDescriptor(fd), 0};
+    OpenFile file{HostDescriptor(fd), 0};
     if (!file.fd.valid()) return std::nullopt;
-    auto length = regularLength(file.fd.get());
+    auto length = regularFileLength(file.fd.get());
     if (!length) return std::nullopt;
     file.length = *length;
     return std::optional<OpenFile>(std::move(file));
@@ -547,7 +453,7 @@ std::vector<std::string> DosFileSystem::listPlainFiles(const std::string& patter
 std::optional<FileHeader> DosFileSystem::readHeader(const std::string& path, size_t count) {
   auto file = impl_->openRegular(path);
   if (!file) return std::nullopt;
-  auto bytes = readUpTo(file->fd.get(), 0, count);
+  auto bytes = readHostBytes(file->fd.get(), 0, count);
   if (!bytes) return std::nullopt;
   return FileHeader{std::move(*bytes), file->length};
 }
@@ -557,17 +463,17 @@ std::optional<std::string> DosFileSystem::readAt(const std::string& path, int64_
   if (offset < 0) return std::nullopt;
   auto file = impl_->openRegular(path);
   if (!file) return std::nullopt;
-  return readUpTo(file->fd.get(), offset, count);
+  return readHostBytes(file->fd.get(), offset, count);
 }
 
 // Reads on to the end even when the file grew since its length was taken.
 std::optional<std::string> DosFileSystem::readFile(const std::string& path) {
   auto file = impl_->openRegular(path);
   if (!file) return std::nullopt;
-  auto bytes = readUpTo(file->fd.get(), 0, static_cast<size_t>(file->length));
+  auto bytes = readHostBytes(file->fd.get(), 0, static_cast<size_t>(file->length));
   if (!bytes) return std::nullopt;
   for (;;) {
-    auto more = readUpTo(file->fd.get(), static_cast<int64_t>(bytes->size()), 65536);
+    auto more = readHostBytes(file->fd.get(), static_cast<int64_t>(bytes->size()), 65536);
     if (!more) return std::nullopt;
     if (more->empty()) return bytes;
     *bytes += *more;
@@ -578,7 +484,7 @@ bool DosFileSystem::writeFile(const std::string& path, const std::string& bytes)
   auto target = impl_->resolveNew(path);
   if (!target) return false;
   bool written = replaceFileAtomically(*target, bytes);
-  impl_->changed(parentOf(*target));
+  impl_->changed(hostParentOf(*target));
   return written;
 }
 
@@ -588,7 +494,7 @@ bool DosFileSystem::removeFile(const std::string& path) {
   struct stat st{};
   if (lstat(host->c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
   bool removed = unlink(host->c_str()) == 0;
-  impl_->changed(parentOf(*host));
+  impl_->changed(hostParentOf(*host));
   return removed;
 }
 
@@ -596,7 +502,7 @@ bool DosFileSystem::createDirectory(const std::string& path) {
   auto target = impl_->resolveNew(path);
   if (!target) return false;
   bool made = mkdir(target->c_str(), 0777) == 0;
-  impl_->changed(parentOf(*target));
+  impl_->changed(hostParentOf(*target));
   return made;
 }
 
@@ -605,7 +511,7 @@ bool DosFileSystem::removeDirectory(const std::string& path) {
   if (!host) return false;
   bool removed = rmdir(host->c_str()) == 0;
   impl_->changed(*host);
-  impl_->changed(parentOf(*host));
+  impl_->changed(hostParentOf(*host));
   return removed;
 }
 

@@ -1,0 +1,43 @@
+// Plain host file work below the DOS names: descriptors that close themselves, reading
+// at an offset, and replacing a file atomically.
+#pragma once
+
+#include <unistd.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace zem {
+
+// Closes the descriptor it owns.
+class HostDescriptor {
+ public:
+  explicit HostDescriptor(int fd) : fd_(fd) {}
+  ~HostDescriptor() {
+    if (fd_ >= 0) close(fd_);
+  }
+  HostDescriptor(HostDescriptor&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
+  HostDescriptor(const HostDescriptor&) = delete;
+  HostDescriptor& operator=(const HostDescriptor&) = delete;
+  int get() const { return fd_; }
+  bool valid() const { return fd_ >= 0; }
+
+ private:
+  int fd_;
+};
+
+// The length of an open regular file; nothing for anything else.
+std::optional<int64_t> regularFileLength(int fd);
+
+// Up to `count` bytes from `offset`, fewer at the end of the file.
+std::optional<std::string> readHostBytes(int fd, int64_t offset, size_t count);
+
+// Written in full and flushed beside the target, then renamed over it: any failure
+// leaves the old file as it was. An existing file's permissions are kept.
+bool replaceFileAtomically(const std::string& target, const std::string& bytes);
+
+// The folder part of a host path ("/" for an entry of the root).
+std::string hostParentOf(const std::string& hostPath);
+
+}  // namespace zem
