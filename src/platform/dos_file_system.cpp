@@ -3,24 +3,20 @@
 //
 // Two ways to walk: a full walk validates every directory on the way (listings, changes,
 // hostPath); reads trust the directories an earlier walk resolved and validate only the
-// last one, so opening a file costs one stat of its folder beyond the open itself. A
-// failed trusting read walks again in full.
-//
-// When the working directory lies under no mapped drive, the first free letter from C:
-// on maps the host root, so that bare names still reach the working directory.
+// last one, with one fstat of the descriptor the cache holds for it, and open the file
+// relative to that descriptor. A failed trusting read walks again in full.
 #include "platform/dos_file_system.h"
 
 #include <fcntl.h>
-#include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <unordered_map>
 
 #include "platform/dos_directory_cache.h"
+#include "platform/dos_drives.h"
 #include "platform/dos_names.h"
 #include "platform/dos_path.h"
 #include "platform/host_file_io.h"
@@ -31,57 +27,6 @@ namespace {
 
 // Resolved directories kept before the table starts afresh.
 constexpr size_t kMaxResolvedDirectories = 4096;
-
-std::vector<std::string> splitHostPath(const std::string& path) {
-  std::vector<std::string> parts;
-  std::string part;
-  for (char c : path) {
-    if (c != '/') {
-      part += c;
-      continue;
-    }
-    if (!part.empty()) parts.push_back(part);
-    part.clear();
-  }
-  if (!part.empty()) parts.push_back(part);
-  return parts;
-}
-
-std::string withoutTrailingSlash(std::string path) {
-  while (path.size() > 1 && path.back() == '/') path.pop_back();
-  return path;
-}
-
-std::string absoluteHostPath(const std::filesystem::path& path) {
-  std::error_code error;
-  auto absolute = std::filesystem::absolute(path, error);
-  if (error) absolute = path;
-  return withoutTrailingSlash(absolute.lexically_normal().string());
-}
-
-std::optional<std::string> realHostPath(const std::string& path) {
-  char buffer[PATH_MAX];
-  if (realpath(path.c_str(), buffer) == nullptr) return std::nullopt;
-  return std::string(buffer);
-}
-
-// The host components of `path` below `root`, when `root` holds it.
-std::optional<std::vector<std::string>> componentsBelow(const std::string& path,
-                                                        const std::string& root) {
-  if (root == "/") return splitHostPath(path);
-  if (path == root) return std::vector<std::string>{};
-  if (path.size() > root.size() && path.compare(0, root.size(), root) == 0 &&
-      path[root.size()] == '/') {
-    return splitHostPath(path.substr(root.size()));
-  }
-  return std::nullopt;
-}
-
-std::string workingDirectoryText() {
-  char buffer[PATH_MAX];
-  if (getcwd(buffer, sizeof buffer) == nullptr) return "/";
-  return buffer;
-}
 
 bool statIs(const std::string& path, mode_t type) {
   struct stat st{};
@@ -113,16 +58,6 @@ struct OpenFile {
 
 struct DosFileSystem::Impl {
   using Use = DosDirectoryCache::Use;
-  struct Drive {
-    std::string root;       // as mapped, absolute
-    std::string canonical;  // with links resolved, for matching host paths
-  };
-  // Where a host path lies: a drive and the host components below its root.
-  struct Location {
-    char drive = 'C';
-    std::string root;
-    std::vector<std::string> below;
-  };
   // Trust::Known reuses directories resolved by earlier walks.
   enum class Trust { Walk, Known };
   // An existing entry: its host path, and its folder and name unless the path named a
@@ -138,88 +73,27 @@ struct DosFileSystem::Impl {
     DosFolderPtr folder;
   };
 
-  std::map<char, Drive> drives;
+  DosDrives drives;
   DosDirectoryCache cache;
   std::unordered_map<std::string, std::string> resolved;  // start + DOS components -> host
   LastFolder lastRead;
-  std::string workingText;
-  Location working;
-  bool workingKnown = false;
-  char fallbackDrive = 0;  // the letter mapping "/" while the working directory is unmapped
 
-  explicit Impl(const std::map<char, std::filesystem::path>& map) {
-    for (const auto& [letter, root] : map) {
-      auto absolute = absoluteHostPath(root);
-      drives[static_cast<char>(std::toupper(static_cast<unsigned char>(letter)))] = {
-          absolute, realHostPath(absolute).value_or(absolute)};
-    }
-  }
-
-  std::optional<Location> locateMapped(const std::string& path) const {
-    std::optional<Location> best;
-    for (const auto& [letter, drive] : drives) {
-      for (const auto* root : {&drive.root, &drive.canonical}) {
-        auto below = componentsBelow(path, *root);
-        if (!below || (best && best->root.size() >= root->size())) continue;
-        best = Location{letter, *root, *below};
-      }
-    }
-    return best;
-  }
-
-  char firstFreeLetter() const {
-    for (char letter = 'C'; letter <= 'Z'; ++letter) {
-      if (!drives.count(letter)) return letter;
-    }
-    return 0;
-  }
-
-  const Location& workingLocation() {
-    auto text = workingDirectoryText();
-    if (workingKnown && text == workingText) return working;
-    workingText = text;
-    workingKnown = true;
-    fallbackDrive = 0;
-    if (auto mapped = locateMapped(text)) {
-      working = *mapped;
-    } else {
-      fallbackDrive = firstFreeLetter();
-      working = Location{fallbackDrive, "/", splitHostPath(text)};
-    }
-    return working;
-  }
-
-  std::optional<std::string> driveRoot(char letter) {
-    if (auto it = drives.find(letter); it != drives.end()) return it->second.root;
-    workingLocation();
-    if (letter != 0 && letter == fallbackDrive) return std::string("/");
-    return std::nullopt;
-  }
-
-  std::optional<Location> locate(const std::string& hostPath) {
-    if (auto mapped = locateMapped(hostPath)) return mapped;
-    if (auto real = realHostPath(hostPath)) {
-      if (auto mapped = locateMapped(*real)) return mapped;
-    }
-    workingLocation();
-    if (fallbackDrive == 0) return std::nullopt;
-    return Location{fallbackDrive, "/", splitHostPath(hostPath)};
-  }
+  explicit Impl(const std::map<char, std::filesystem::path>& map) : drives(map) {}
 
   // The host folder a DOS path starts from: its drive's root, or the working directory
   // when the path is relative on the working drive.
-  std::optional<Location> startOf(const DosPath& path) {
+  std::optional<DosLocation> startOf(const DosPath& path) {
     bool needWorking = !path.drive || !path.rooted;
-    Location here = needWorking ? workingLocation() : Location{};
+    DosLocation here = needWorking ? drives.working() : DosLocation{};
     char letter = path.drive.value_or(here.drive);
-    auto root = driveRoot(letter);
+    auto root = drives.root(letter);
     if (!root) return std::nullopt;
-    Location start{letter, *root, {}};
+    DosLocation start{letter, *root, {}};
     if (!path.rooted && needWorking && letter == here.drive) start.below = here.below;
     return start;
   }
 
-  static std::string hostOf(const Location& location) {
+  static std::string hostOf(const DosLocation& location) {
     auto path = location.root;
     for (const auto& part : location.below) path = joinHostPath(path, part);
     return path;
@@ -238,7 +112,7 @@ struct DosFileSystem::Impl {
   }
 
   // Walks the first `count` components from `start`, validating every folder.
-  std::optional<std::string> walk(Location start, const std::vector<std::string>& components,
+  std::optional<std::string> walk(DosLocation start, const std::vector<std::string>& components,
                                   size_t count) {
     auto startHost = hostOf(start);
     for (size_t i = 0; i < count; ++i) {
@@ -256,7 +130,7 @@ struct DosFileSystem::Impl {
     return hostOf(start);
   }
 
-  std::optional<std::string> directoryOf(const Location& start,
+  std::optional<std::string> directoryOf(const DosLocation& start,
                                          const std::vector<std::string>& components,
                                          size_t count, Trust trust) {
     if (trust == Trust::Known && count > 0) {
@@ -311,7 +185,7 @@ struct DosFileSystem::Impl {
 
   // The DOS name of each host component below a drive root, or nothing when one of them
   // is not there.
-  std::optional<std::string> dosPathOf(const Location& location) {
+  std::optional<std::string> dosPathOf(const DosLocation& location) {
     std::vector<std::string> names;
     auto host = location.root;
     for (const auto& part : location.below) {
@@ -343,7 +217,7 @@ struct DosFileSystem::Impl {
   // A full path on a mapped drive: its folder may be remembered for the next read.
   bool remembersFolderOf(const std::string& text) const {
     auto path = parseDosPath(text);
-    return path.drive && path.rooted && drives.count(*path.drive);
+    return path.drive && path.rooted && drives.isMapped(*path.drive);
   }
 
   // The folder and entry of a file to read: the folder of the previous read when the
@@ -373,22 +247,6 @@ struct DosFileSystem::Impl {
   }
 };
 
-std::map<char, std::filesystem::path> parseDriveMap(const std::string& text) {
-  std::map<char, std::filesystem::path> drives;
-  size_t start = 0;
-  while (start <= text.size()) {
-    auto end = text.find(',', start);
-    if (end == std::string::npos) end = text.size();
-    auto item = text.substr(start, end - start);
-    if (item.size() > 2 && item[1] == '=' && std::isalpha(static_cast<unsigned char>(item[0]))) {
-      drives[static_cast<char>(std::toupper(static_cast<unsigned char>(item[0])))] = item.substr(2);
-    }
-    start = end + 1;
-  }
-  if (!drives.count('C')) drives['C'] = "/";
-  return drives;
-}
-
 namespace {
 std::map<char, std::filesystem::path> drivesFromEnvironment() {
   const char* text = std::getenv("VORIREVA_DRIVES");
@@ -406,7 +264,7 @@ DosFileSystem::DosFileSystem(DosFileSystem&&) noexcept = default;
 DosFileSystem& DosFileSystem::operator=(DosFileSystem&&) noexcept = default;
 
 std::string DosFileSystem::currentDirectory() {
-  auto here = impl_->workingLocation();
+  auto here = impl_->drives.working();
   if (auto text = impl_->dosPathOf(here)) return *text;
   // A working directory whose names cannot be read: the drive's root still names a place.
   return formatDosPath(here.drive, {});
@@ -528,7 +386,7 @@ std::optional<std::filesystem::path> DosFileSystem::hostPathForNew(const std::st
 }
 
 std::optional<std::string> DosFileSystem::dosPath(const std::filesystem::path& hostPath) {
-  auto location = impl_->locate(absoluteHostPath(hostPath));
+  auto location = impl_->drives.locate(absoluteHostPath(hostPath));
   if (!location) return std::nullopt;
   return impl_->dosPathOf(*location);
 }
