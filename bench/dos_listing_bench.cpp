@@ -53,15 +53,10 @@ size_t throughDos(zem::DosFileSystem& dos, const std::string& dosFolder) {
 }
 
 template <typename Work>
-double bestMilliseconds(Work work) {
-  double best = 1e18;
-  for (int round = 0; round < kRounds; ++round) {
-    auto start = Clock::now();
-    work();
-    std::chrono::duration<double, std::milli> took = Clock::now() - start;
-    best = std::min(best, took.count());
-  }
-  return best;
+double milliseconds(Work work) {
+  auto start = Clock::now();
+  work();
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
 void run(const char* label, bool longNames) {
@@ -74,8 +69,13 @@ void run(const char* label, bool longNames) {
   }
   std::string folder = (temp.path() / "home" / "ann" / "mods").string();
   zem::DosFileSystem dos{{{'C', temp.path()}}};
-  double plain = bestMilliseconds([&] { baseline(folder); });
-  double mapped = bestMilliseconds([&] { throughDos(dos, "C:\\HOME\\ANN\\MODS\\"); });
+  // Rounds alternate, so a busy moment of the machine falls on both sides alike.
+  double plain = 1e18;
+  double mapped = 1e18;
+  for (int round = 0; round < kRounds; ++round) {
+    plain = std::min(plain, milliseconds([&] { baseline(folder); }));
+    mapped = std::min(mapped, milliseconds([&] { throughDos(dos, "C:\\HOME\\ANN\\MODS\\"); }));
+  }
   zem::DosFileSystem cold{{{'C', temp.path()}}};
   auto start = Clock::now();
   throughDos(cold, "C:\\HOME\\ANN\\MODS\\");
