@@ -42,11 +42,10 @@ std::string_view tailOf(std::string_view name) {
   return name.size() > 3 ? name.substr(name.size() - 3) : name;
 }
 
-CatalogueEntry readEntry(const std::string& directory, const std::string& name,
-                         FileSystem& files) {
+CatalogueEntry readEntry(FolderReader& folder, const std::string& name) {
   CatalogueEntry entry;
   entry.fileName = name;
-  auto header = files.readHeader(directory + name, kHeaderBytes);
+  auto header = folder.readHeader(name, kHeaderBytes);
   if (!header) {
     entry.songTitle = std::string(kTitleLength, ' ');
     return entry;
@@ -95,14 +94,16 @@ bool readCatalogue(Catalogue& catalogue, int16_t total, FileSystem& files, Conso
   showReadingLine(console);
   std::vector<CatalogueEntry> entries;
   bool complete = true;
-  for (const auto& name : files.listPlainFiles(catalogue.currentPath + "*.*")) {
+  std::vector<std::string> names = files.listPlainFiles(catalogue.currentPath + "*.*");
+  std::unique_ptr<FolderReader> folder = files.openFolder(catalogue.currentPath);
+  for (const auto& name : names) {
     if (!isSongFileName(name)) continue;
     if (entries.size() == kMaxCatalogueEntries) {
       complete = false;
       break;
     }
     showProgress(console, static_cast<int16_t>(entries.size() + 1), total);
-    entries.push_back(readEntry(catalogue.currentPath, name, files));
+    entries.push_back(readEntry(*folder, name));
   }
   if (entries.empty()) entries.push_back({"", std::string(kPlaceholderTitle), 0});
   for (auto& entry : entries) entry.songTitle = fitTitle(std::move(entry.songTitle));

@@ -308,6 +308,40 @@ std::vector<std::string> DosFileSystem::listPlainFiles(const std::string& patter
   return found;
 }
 
+namespace {
+
+// A directory's files read in a row: the folder was checked when the reader was made,
+// and its descriptor opens each file by the host name its DOS name stands for.
+class DosFolderReader : public FolderReader {
+ public:
+  explicit DosFolderReader(DosFolderPtr folder) : folder_(std::move(folder)) {}
+
+  std::optional<FileHeader> readHeader(const std::string& name, size_t count) override {
+    const DosNamedEntry* entry = folder_->names.find(name);
+    if (entry == nullptr) return std::nullopt;
+    HostDescriptor fd(openat(folder_->descriptor, entry->hostName.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!fd.valid()) return std::nullopt;
+    auto length = regularFileLength(fd.get());
+    if (!length) return std::nullopt;
+    auto bytes = readHostBytes(fd.get(), 0, count);
+    if (!bytes) return std::nullopt;
+    return FileHeader{std::move(*bytes), *length};
+  }
+
+ private:
+  DosFolderPtr folder_;
+};
+
+}  // namespace
+
+// A folder whose names cannot be read is read path by path instead.
+std::unique_ptr<FolderReader> DosFileSystem::openFolder(const std::string& directory) {
+  auto host = impl_->resolveHost(directory, Impl::Trust::Walk);
+  auto folder = host ? impl_->cache.folder(*host, Impl::Use::Walk) : nullptr;
+  if (!folder || folder->opaque) return FileSystem::openFolder(directory);
+  return std::make_unique<DosFolderReader>(std::move(folder));
+}
+
 std::optional<FileHeader> DosFileSystem::readHeader(const std::string& path, size_t count) {
   auto file = impl_->openRegular(path);
   if (!file) return std::nullopt;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,6 +15,15 @@ namespace zem {
 struct FileHeader {
   std::string bytes;  // at most the number of bytes asked for
   int64_t length = 0; // the whole file's length
+};
+
+// Reads the files of one directory one after another, as a directory's reading pass
+// does: the directory is found and checked once, when the reader is made, not per file.
+class FolderReader {
+ public:
+  virtual ~FolderReader() = default;
+  // As FileSystem::readHeader for the file `name` of the directory.
+  virtual std::optional<FileHeader> readHeader(const std::string& name, size_t count) = 0;
 };
 
 class FileSystem {
@@ -38,6 +48,10 @@ class FileSystem {
   virtual std::optional<std::string> readAt(const std::string& path, int64_t offset,
                                             size_t count) = 0;
   virtual std::optional<std::string> readFile(const std::string& path) = 0;
+
+  // A reader for the files of `directory` (ending in a backslash). By default each read
+  // goes through readHeader with the whole path.
+  virtual std::unique_ptr<FolderReader> openFolder(const std::string& directory);
 
   // Replaces the file with `bytes`: written beside it, then renamed over it, so a failure
   // leaves the old file. False on failure.

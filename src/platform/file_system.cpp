@@ -1,0 +1,25 @@
+#include "platform/file_system.h"
+
+namespace zem {
+namespace {
+
+class PathFolderReader : public FolderReader {
+ public:
+  PathFolderReader(FileSystem& files, std::string directory)
+      : files_(files), directory_(std::move(directory)) {}
+  std::optional<FileHeader> readHeader(const std::string& name, size_t count) override {
+    return files_.readHeader(directory_ + name, count);
+  }
+
+ private:
+  FileSystem& files_;
+  std::string directory_;
+};
+
+}  // namespace
+
+std::unique_ptr<FolderReader> FileSystem::openFolder(const std::string& directory) {
+  return std::make_unique<PathFolderReader>(*this, directory);
+}
+
+}  // namespace zem
