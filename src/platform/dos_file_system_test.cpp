@@ -365,3 +365,28 @@ TEST(DriveMap, ParsesTheSettingAndDefaultsCToTheRoot) {
 
 }  // namespace
 }  // namespace zem
+
+namespace zem {
+namespace {
+
+TEST(DosFolderReaderTest, ReadsFilesOfOneFolderByDosOrHostName) {
+  testing::TempDir temp;
+  temp.write("mods/my favourite song.mod", std::string(3000, 'm'));
+  temp.write("mods/SONG.MOD", "short");
+  std::filesystem::create_directory(temp.path() / "mods" / "sub.mod");
+  DosFileSystem dos{{{'C', temp.path()}}};
+  auto folder = dos.openFolder("C:\\MODS\\");
+  auto alias = folder->readHeader("MYFAVO~1.MOD", 26);
+  ASSERT_TRUE(alias);
+  EXPECT_EQ(alias->bytes, std::string(26, 'm'));
+  EXPECT_EQ(alias->length, 3000);
+  auto plain = folder->readHeader("song.mod", 26);
+  ASSERT_TRUE(plain);
+  EXPECT_EQ(plain->bytes, "short");
+  EXPECT_FALSE(folder->readHeader("SUB.MOD", 26));      // a directory is not read
+  EXPECT_FALSE(folder->readHeader("MISSING.MOD", 26));
+  EXPECT_FALSE(dos.openFolder("C:\\NOWHERE\\")->readHeader("SONG.MOD", 26));
+}
+
+}  // namespace
+}  // namespace zem
