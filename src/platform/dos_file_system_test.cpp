@@ -209,7 +209,11 @@ TEST_F(DosFileSystemTest, ReadsHeadersRangesAndWholeFiles) {
 
 TEST_F(DosFileSystemTest, NewEntriesKeepTheNameAsWritten) {
   temp.write("existing.txt", "old");
-  EXPECT_TRUE(dos.writeFile("HI", ""));  // relative to the working directory below
+  {
+    WorkingDirectory here(temp.path());
+    EXPECT_TRUE(dos.writeFile("HI", ""));  // a bare name: the working directory
+  }
+  EXPECT_TRUE(fs::exists(temp.path() / "HI"));
   EXPECT_TRUE(dos.writeFile("C:\\ZSWAP.BAT", "@MODE CON: LINES=50\r\n"));
   EXPECT_TRUE(dos.writeFile("C:\\EXISTING.TXT", "new"));
   EXPECT_EQ(temp.read("ZSWAP.BAT"), "@MODE CON: LINES=50\r\n");
