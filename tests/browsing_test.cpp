@@ -27,7 +27,7 @@ std::string modFile(const std::string& title, size_t size = 2048) {
 }
 
 std::string songName(int k) {
-  char name[16];
+  char name[32];
   std::snprintf(name, sizeof name, "S%03d.MOD", k);
   return name;
 }

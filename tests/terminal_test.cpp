@@ -13,12 +13,13 @@ std::string modFile(const std::string& title) {
   return bytes;
 }
 
-// Runs the shell in the pane between two `stty -a` readings; the marker shows the end.
-std::string shellCommand(const ShellWorld& world, const std::string& arguments) {
+// Runs the shell in the pane between two `stty -a` readings; "SHELL-<run>-ENDED" shows
+// the end (typed with quotes inside, so the typed line itself never matches).
+std::string shellCommand(const ShellWorld& world, const std::string& arguments, int run = 1) {
   std::string root = world.root().string();
   return "stty -a > " + root + "/before.txt; cd " + world.home().string() +
          " && VORIREVA_DRIVES=C=" + root + " " + VORIREVA_BUILD_DIR + "/vorireva " +
-         arguments + "; stty -a > " + root + "/after.txt; echo SHELL-\"\"ENDED";
+         arguments + "; stty -a > " + root + "/after.txt; echo SHELL-\"\"" + std::to_string(run) + "-ENDED";
 }
 
 TEST(Terminal, BrowseTagAndQuitLeavesNoticeAndTerminalIntact) {
@@ -42,7 +43,7 @@ TEST(Terminal, BrowseTagAndQuitLeavesNoticeAndTerminalIntact) {
   tmux.key("Space");
   ASSERT_TRUE(tmux.waitFor("1  GAMMAL~1.MOD")) << tmux.capture();
   tmux.key("Escape");
-  ASSERT_TRUE(tmux.waitFor("SHELL-ENDED")) << tmux.capture();
+  ASSERT_TRUE(tmux.waitFor("SHELL-1-ENDED")) << tmux.capture();
   std::string end = tmux.capture();
   EXPECT_NE(end.find("Thank you for using ZEM Shell with ZEM"), std::string::npos) << end;
   EXPECT_EQ(world.read("before.txt"), world.read("after.txt"));
@@ -55,7 +56,7 @@ TEST(Terminal, HelpScreenAndMissingFileMessage) {
   TmuxSession tmux;
   tmux.type(shellCommand(world, "-?"));
   tmux.key("Enter");
-  ASSERT_TRUE(tmux.waitFor("SHELL-ENDED")) << tmux.capture();
+  ASSERT_TRUE(tmux.waitFor("SHELL-1-ENDED")) << tmux.capture();
   std::string screen = tmux.capture(true);
   EXPECT_NE(screen.find("-ns    Disable swapper"), std::string::npos) << screen;
   EXPECT_NE(screen.find(" Syntax: VORIREVA [options]"), std::string::npos);
@@ -65,10 +66,10 @@ TEST(Terminal, HelpScreenAndMissingFileMessage) {
   EXPECT_EQ(world.read("before.txt"), world.read("after.txt"));
 
   std::filesystem::remove(world.home() / "ZEMSSWAP.COM");
-  tmux.type("clear; " + shellCommand(world, "-ns"));
+  tmux.type("clear; " + shellCommand(world, "-ns", 2));
   tmux.key("Enter");
-  ASSERT_TRUE(tmux.waitFor("SHELL-ENDED")) << tmux.capture();
-  EXPECT_NE(tmux.capture().find("Error: ZEMSSWAP.COM not found!SHELL-ENDED"),
+  ASSERT_TRUE(tmux.waitFor("SHELL-2-ENDED")) << tmux.capture();
+  EXPECT_NE(tmux.capture().find("Error: ZEMSSWAP.COM not found!SHELL-2-ENDED"),
             std::string::npos)
       << tmux.capture();
   EXPECT_EQ(world.read("before.txt"), world.read("after.txt"));

@@ -1,5 +1,6 @@
 #include "testing/temp_dir.h"
 
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <random>
@@ -11,7 +12,11 @@ TempDir::TempDir() {
   std::random_device random;
   auto base = std::filesystem::temp_directory_path();
   for (int attempt = 0; attempt < 100; ++attempt) {
-    auto candidate = base / ("vorireva-test-" + std::to_string(random()));
+    // A valid 8.3 name: its DOS name is its own, whatever other folders come and go
+    // beside it, so DOS paths of the folder stay the same while tests run in parallel.
+    char name[9];
+    std::snprintf(name, sizeof name, "zt%06x", static_cast<unsigned>(random() & 0xFFFFFF));
+    auto candidate = base / name;
     if (std::filesystem::create_directory(candidate)) {
       path_ = candidate;
       return;
