@@ -33,6 +33,12 @@ struct PlayerSettings {
   int16_t sortOrder = 0;  // 0 by file name, 1 by song title
   int16_t swapCount = 0;
 
+  // One more swap-out since the last quit. The file keeps the counter in one byte, so it
+  // stops at 255 rather than wrapping to 0, which would read as "no swapper running".
+  void countSwapOut() {
+    if (swapCount < 255) ++swapCount;
+  }
+
   // Entry 0 stays empty; it stands in for a player number outside 1..3.
   const std::string& chosenPlayerPath() const {
     return playerPath[player >= 1 && player <= 3 ? player : 0];

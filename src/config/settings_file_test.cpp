@@ -93,6 +93,17 @@ TEST(SettingsFile, NeverStoresAValueThatDoesNotFitItsByte) {
   EXPECT_EQ(files.files["VORIREVA.CFG"], kEdgeFile);
 }
 
+TEST(SettingsFile, SwapCountStopsAtTheLargestByte) {
+  PlayerSettings s;
+  s.swapCount = 254;
+  s.countSwapOut();
+  EXPECT_EQ(s.swapCount, 255);
+  s.countSwapOut();
+  EXPECT_EQ(s.swapCount, 255);
+  EXPECT_EQ(static_cast<uint8_t>(encodeSettings(s).bytes[21]), 255);
+  EXPECT_EQ(encodeSettings(s).unfitField, "");
+}
+
 TEST(SettingsFile, AFailedWriteIsReported) {
   testing::MemoryFileSystem files;
   files.files["VORIREVA.CFG"] = kEdgeFile;
