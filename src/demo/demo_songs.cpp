@@ -23,7 +23,7 @@ using Writer = std::function<std::string(const Song&)>;
 struct DemoSong {
   const char* name;
   Writer write;
-  TuneSpec tune;
+  TuneShape tune;
 };
 
 // 669 and FAR tick more slowly than the others, so they run at speed 4. AMF plays each

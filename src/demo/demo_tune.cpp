@@ -103,20 +103,20 @@ int parseNote(std::string_view name) {
   return (name[2] - '0') * 12 + static_cast<int>(semitone) + sharp;
 }
 
-Song demoTune(const TuneSpec& spec) {
+Song demoTune(const TuneShape& shape) {
   Song song;
-  song.title = spec.title;
-  song.channels = spec.channels;
-  song.speed = spec.speed;
-  song.tempo = spec.tempo;
-  song.order = spec.order;
+  song.title = shape.title;
+  song.channels = shape.channels;
+  song.speed = shape.speed;
+  song.tempo = shape.tempo;
+  song.order = shape.order;
   song.instruments = {
       toneInstrument("Square lead", Wave::Square, kToneLength, 56),
       toneInstrument("Saw bass", Wave::Saw, kToneLength, 80),
       drumInstrument("Noise drum", kDrumLength),
       toneInstrument("Sine pad", Wave::Sine, kToneLength, 72),
   };
-  for (const auto& lines : kLines) song.patterns.push_back(makePattern(lines, spec.channels, spec.transpose));
+  for (const auto& lines : kLines) song.patterns.push_back(makePattern(lines, shape.channels, shape.transpose));
   return song;
 }
 

@@ -10,7 +10,7 @@
 
 namespace zem::demo {
 
-struct TuneSpec {
+struct TuneShape {
   std::string title;
   int channels = 4;
   int transpose = 0;       // semitones added to every pitched voice
@@ -20,7 +20,7 @@ struct TuneSpec {
 };
 
 // Instruments 1 to 4: square lead, saw bass, noise drum, sine pad.
-Song demoTune(const TuneSpec& spec);
+Song demoTune(const TuneShape& shape);
 
 // "C-4" is middle C, "C#5" the C sharp above the next C; "---" and anything else
 // unreadable is no note.

@@ -104,8 +104,8 @@ class PlayerProgram : public ::testing::Test {
   std::string song(const std::string& name, const std::string& bytes) {
     return dosPath(dir_.write(name, bytes));
   }
-  std::string modSong(const std::string& name, demo::TuneSpec spec = {}) {
-    return song(name, demo::writeMod(demo::demoTune(spec)));
+  std::string modSong(const std::string& name, demo::TuneShape shape = {}) {
+    return song(name, demo::writeMod(demo::demoTune(shape)));
   }
   // Through the host names, which lookup takes as well as the aliases: the aliases in a
   // folder as busy as /tmp change whenever other tests add their folders.
@@ -266,10 +266,10 @@ class PlayerListTest : public PlayerProgram {
   std::string listOf(int count, std::vector<std::string>& paths, const std::string& missing = "") {
     std::string list;
     for (int n = 1; n <= count; ++n) {
-      demo::TuneSpec spec;
-      spec.title = "Orders " + std::to_string(n);
-      spec.order.assign(n, 0);
-      paths.push_back(modSong("S" + std::to_string(n) + ".MOD", spec));
+      demo::TuneShape shape;
+      shape.title = "Orders " + std::to_string(n);
+      shape.order.assign(n, 0);
+      paths.push_back(modSong("S" + std::to_string(n) + ".MOD", shape));
       list += paths.back() + "\r\n";
       if (n == 1 && !missing.empty()) list += missing + "\r\n";
     }

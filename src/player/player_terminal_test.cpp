@@ -73,9 +73,9 @@ class Pane {
 TEST(PlayerTerminal, ShowsItsScreenAndEscGivesTheTerminalBack) {
   if (access("/usr/bin/tmux", X_OK) != 0) GTEST_SKIP() << "tmux is not installed";
   testing::TempDir dir;
-  demo::TuneSpec spec;
-  spec.title = "Terminal Tune";
-  dir.write("SONG.MOD", demo::writeMod(demo::demoTune(spec)));
+  demo::TuneShape shape;
+  shape.title = "Terminal Tune";
+  dir.write("SONG.MOD", demo::writeMod(demo::demoTune(shape)));
   std::string dosSong = "C:" + dir.path().string() + "/SONG.MOD";
   std::replace(dosSong.begin(), dosSong.end(), '/', '\\');
   const std::string root = dir.path().string();
