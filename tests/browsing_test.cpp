@@ -234,3 +234,39 @@ TEST(Quit, KeysRunningOutEndWithStatusThree) {
 
 }  // namespace
 }  // namespace zem::testing
+
+namespace zem::testing {
+namespace {
+
+std::string stateFile(const std::string& path, bool archive) {
+  return path + "\r\n" + (archive ? "-1 " : " 0 ") + "\r\n\r\n" +
+         "B.MOD\r\n 12 \r\n\"Second, with a comma    \"\r\n" +
+         "A.MOD\r\n 3 \r\n\"First                   \"\r\n";
+}
+
+TEST(SwapState, AStateFileIsRestoredSortedAndRemoved) {
+  ShellWorld world = worldWith(2);
+  world.write("OTHER/X.MOD", modFile("x"));
+  world.write("HOME/VORIREVA.$$2", stateFile("C:\\OTHER\\", false));
+  ShellRun run = world.run({"C:\\MODS"}, "Dump Esc");
+  ASSERT_EQ(run.dumps.size(), 1u);
+  EXPECT_EQ(run.dumps[0].textAt(4, 6, 5), "A.MOD");
+  EXPECT_EQ(run.dumps[0].textAt(5, 6, 5), "B.MOD");
+  EXPECT_EQ(run.dumps[0].textAt(5, 24, 24), "Second, with a comma    ");
+  EXPECT_FALSE(std::filesystem::exists(world.home() / "VORIREVA.$$2"));
+}
+
+TEST(SwapState, EscLeavesARestoredArchiveViewThenQuits) {
+  ShellWorld world = worldWith(2);
+  world.write("HOME/VORIREVA.$$2", stateFile("C:\\MODS\\", true));
+  ShellRun run = world.run({}, "Dump Esc Dump Esc");
+  ASSERT_EQ(run.dumps.size(), 2u);
+  EXPECT_EQ(run.dumps[0].textAt(48, 55, 19), "zoom out of archive");
+  EXPECT_EQ(run.dumps[1].textAt(4, 6, 8), "S001.MOD");  // the folder read again
+  EXPECT_EQ(run.dumps[1].textAt(48, 54, 5), " quit");
+  EXPECT_EQ(run.exitStatus, 0);
+  EXPECT_EQ(run.screen.textAt(3, 20, 9), "Thank you");
+}
+
+}  // namespace
+}  // namespace zem::testing

@@ -112,8 +112,12 @@ class MainLoop {
 
   // Playing and opening archives are not built yet: Enter leaves the list as it is.
   LoopState playOrOpen() { return LoopState::KeyLoop; }
-  // Archives cannot be opened yet, so there is nothing to zoom out of.
-  LoopState zoomOut() { return LoopState::Scan; }
+  // Archives cannot be opened yet; a restored list may still say it shows one. Leaving
+  // that mode keeps Esc able to quit; the extracted files stay where they are.
+  LoopState zoomOut() {
+    s_.catalogue.archiveMode = false;
+    return LoopState::Scan;
+  }
   // The settings panel is not built yet: the list keeps the keyboard.
   LoopState panel() { return LoopState::KeyLoop; }
   // Outside commands are not launched yet.
