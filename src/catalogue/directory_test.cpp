@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "catalogue/fake_platform.h"
+#include "testing/fake_platform.h"
 #include "catalogue/test_screen.h"
 
 namespace zem {

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "testing/memory_file_system.h"
+#include "testing/fake_platform.h"
 
 namespace zem {
 namespace {
@@ -49,7 +49,7 @@ TEST(EffectNames, NoEffectLineMakesEffectsUnavailable) {
             kEffectUnavailable);
   EXPECT_EQ(read("[Digi]\r\nEffect0 = Off\r\n").effect, kEffectUnavailable);
 
-  testing::MemoryFileSystem files;
+  testing::FakeFileSystem files;
   EffectList effects;
   int16_t effect = 3;
   loadEffectNames(files, effects, effect);
@@ -58,8 +58,8 @@ TEST(EffectNames, NoEffectLineMakesEffectsUnavailable) {
 
 TEST(EffectNames, DeliveredIniNamesEffects) {
   std::ifstream in(std::string(VORIREVA_SOURCE_DIR) + "/home/ZEM.INI", std::ios::binary);
-  testing::MemoryFileSystem files;
-  files.files["ZEM.INI"] = {std::istreambuf_iterator<char>(in), {}};
+  testing::FakeFileSystem files;
+  files.addFile("ZEM.INI", {std::istreambuf_iterator<char>(in), {}});
   EffectList effects;
   int16_t effect = 11;
   loadEffectNames(files, effects, effect);

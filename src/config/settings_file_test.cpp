@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "testing/memory_file_system.h"
+#include "testing/fake_platform.h"
 
 namespace zem {
 namespace {
@@ -42,14 +42,14 @@ TEST(SettingsFile, LoadsEveryFieldFromItsOffset) {
 }
 
 TEST(SettingsFile, SavesBackByteForByte) {
-  testing::MemoryFileSystem files;
-  files.files["VORIREVA.CFG"] = kEdgeFile;
+  testing::FakeFileSystem files;
+  files.addFile("VORIREVA.CFG", kEdgeFile);
   PlayerSettings s;
   ASSERT_EQ(loadSettings(files, s), "");
-  files.files.clear();
-  ASSERT_EQ(saveSettings(files, s), "");
-  EXPECT_EQ(files.files["VORIREVA.CFG"], kEdgeFile);
-  EXPECT_EQ(files.files["VORIREVA.CFG"].size(), 23u + 18u);
+  testing::FakeFileSystem saved;
+  ASSERT_EQ(saveSettings(saved, s), "");
+  EXPECT_EQ(saved.contents("VORIREVA.CFG"), kEdgeFile);
+  EXPECT_EQ(saved.contents("VORIREVA.CFG")->size(), 23u + 18u);
 }
 
 TEST(SettingsFile, PlayerPathFollowsTheItemRule) {
@@ -78,19 +78,19 @@ TEST(SettingsFile, RefusesFilesItCannotPlace) {
   noPlayer[20] = 0;
   EXPECT_FALSE(decodeSettings(noPlayer, s));
 
-  testing::MemoryFileSystem files;
-  files.files["VORIREVA.CFG"] = "short";
+  testing::FakeFileSystem files;
+  files.addFile("VORIREVA.CFG", "short");
   EXPECT_NE(loadSettings(files, s), "");
-  EXPECT_EQ(files.files["VORIREVA.CFG"], "short");
+  EXPECT_EQ(files.contents("VORIREVA.CFG"), "short");
 }
 
 TEST(SettingsFile, NeverStoresAValueThatDoesNotFitItsByte) {
-  testing::MemoryFileSystem files;
-  files.files["VORIREVA.CFG"] = kEdgeFile;
+  testing::FakeFileSystem files;
+  files.addFile("VORIREVA.CFG", kEdgeFile);
   PlayerSettings s;
   s.port = 0x220;
   EXPECT_EQ(saveSettings(files, s), "Settings not saved: Port Address 544 does not fit VORIREVA.CFG.");
-  EXPECT_EQ(files.files["VORIREVA.CFG"], kEdgeFile);
+  EXPECT_EQ(files.contents("VORIREVA.CFG"), kEdgeFile);
 }
 
 TEST(SettingsFile, SwapCountStopsAtTheLargestByte) {
@@ -105,12 +105,12 @@ TEST(SettingsFile, SwapCountStopsAtTheLargestByte) {
 }
 
 TEST(SettingsFile, AFailedWriteIsReported) {
-  testing::MemoryFileSystem files;
-  files.files["VORIREVA.CFG"] = kEdgeFile;
+  testing::FakeFileSystem files;
+  files.addFile("VORIREVA.CFG", kEdgeFile);
   files.writesFail = true;
   EXPECT_EQ(saveSettings(files, PlayerSettings{}),
             "Settings not saved: VORIREVA.CFG cannot be written.");
-  EXPECT_EQ(files.files["VORIREVA.CFG"], kEdgeFile);
+  EXPECT_EQ(files.contents("VORIREVA.CFG"), kEdgeFile);
 }
 
 }  // namespace

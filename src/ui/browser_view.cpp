@@ -187,14 +187,6 @@ ListNext navigate(Console& console, Key key, const Catalogue& catalogue, ShellSt
   return ListNext::KeyLoop;
 }
 
-void blankListArea(Console& console) {
-  for (int pageRow = 1; pageRow <= kPageRows; ++pageRow) {
-    console.moveTo(screenRow(pageRow), 3);
-    console.write(std::string(45, ' '));
-    console.writeLine();
-  }
-}
-
 std::string keyText(Key key) {
   switch (key.kind) {
     case Key::Kind::Plain:

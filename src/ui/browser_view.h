@@ -36,8 +36,6 @@ bool isNavigationKey(Key key);
 // Up, Down, PgUp, PgDn, Home or End; Page when the page must be drawn again.
 ListNext navigate(Console& console, Key key, const Catalogue& catalogue, ShellState& state);
 
-// Blanks columns 3 to 47 of the list rows in the current colours (before a re-sort).
-void blankListArea(Console& console);
 
 // lastKey's form of a key: a letter as given, an extended key as NUL + scan code.
 std::string keyText(Key key);

@@ -232,22 +232,5 @@ TEST(BrowserView, ClampBringsTheSelectionBackToTheLastEntry) {
   EXPECT_EQ(firstShown(*console), 1);
 }
 
-TEST(BrowserView, BlankListAreaLeavesTheFrame) {
-  auto console = scriptedConsole();
-  console->setColours(7, 1);
-  for (int row = 3; row <= 44; ++row) {
-    console->moveTo(row, 1);
-    console->write(std::string(50, 'X'));
-  }
-  console->setColours(15, 0);
-  blankListArea(*console);
-  for (int row = 4; row <= 43; ++row) {
-    EXPECT_EQ(textAt(*console, row, 1, 50), "XX" + std::string(45, ' ') + "XXX") << row;
-    EXPECT_EQ(attributeOf(*console, row, 3, 45), 15) << row;
-  }
-  EXPECT_EQ(textAt(*console, 3, 1, 50), std::string(50, 'X'));
-  EXPECT_EQ(textAt(*console, 44, 1, 50), std::string(50, 'X'));
-}
-
 }  // namespace
 }  // namespace zem

@@ -28,6 +28,8 @@ class FakeFileSystem : public FileSystem {
     const auto* file = find(resolve(path));
     return file ? std::optional(file->second) : std::nullopt;
   }
+  // Every write fails, as on a full or read-only disk.
+  bool writesFail = false;
   // "list C:\MODS\*.*", "read C:\X.MOD", "write C:\HOME\HI", "remove ...", ...
   const std::vector<std::string>& log() const { return log_; }
 
@@ -76,6 +78,7 @@ class FakeFileSystem : public FileSystem {
 
   bool writeFile(const std::string& path, const std::string& bytes) override {
     log_.push_back("write " + resolve(path));
+    if (writesFail) return false;
     store(resolve(path), bytes);
     return true;
   }
