@@ -2,6 +2,7 @@
 // and its first 26 bytes.
 #include "catalogue/titles.h"
 
+#include <algorithm>
 #include <array>
 
 #include "catalogue/directory.h"
@@ -86,8 +87,10 @@ std::string fitTitle(std::string title) {
   return title;
 }
 
+// Saturated rather than cut to 16 bits: a cut would show a 40 MB file as negative and
+// make a 64 MB one size 0, which every action refuses.
 int16_t sizeKbFromLength(int64_t length) {
-  return static_cast<int16_t>(static_cast<uint16_t>((length / 1024) & 0xFFFF));
+  return static_cast<int16_t>(std::clamp<int64_t>(length / 1024, 0, 32767));
 }
 
 bool readCatalogue(Catalogue& catalogue, int16_t total, FileSystem& files, Console& console) {

@@ -31,7 +31,7 @@ std::string titleFromHeader(std::string_view tail, std::string_view header);
 // length; no rule makes one).
 std::string fitTitle(std::string title);
 
-// Length / 1024 rounded down, low 16 bits kept.
+// Length / 1024 rounded down, at most 32767.
 int16_t sizeKbFromLength(int64_t length);
 
 // Fills the catalogue from currentPath's accepted files in listing order, showing

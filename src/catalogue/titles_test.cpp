@@ -62,15 +62,15 @@ TEST(FitTitle, CutsAtTheFirstNulAndPadsTo24) {
   for (const auto& c : cases) EXPECT_EQ(fitTitle(c.raw), c.fitted);
 }
 
-TEST(SizeKbFromLength, RoundsDownAndKeepsTheLow16Bits) {
+TEST(SizeKbFromLength, RoundsDownAndStopsAt32767) {
   struct Case {
     int64_t length;
     int16_t kb;
   };
   const std::vector<Case> cases = {{0, 0},          {1023, 0},          {1024, 1},
                                    {2047, 1},       {32767LL * 1024, 32767},
-                                   {32768LL * 1024, -32768},  {65535LL * 1024, -1},
-                                   {65536LL * 1024, 0},       {65537LL * 1024 + 5, 1}};
+                                   {32768LL * 1024, 32767},   {65535LL * 1024, 32767},
+                                   {65536LL * 1024, 32767},   {65537LL * 1024 + 5, 32767}};
   for (const auto& c : cases) EXPECT_EQ(sizeKbFromLength(c.length), c.kb) << c.length;
 }
 

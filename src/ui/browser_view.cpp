@@ -2,6 +2,7 @@
 // selectedRow; the keys keep the page full when there are 40 entries or more.
 #include "ui/browser_view.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "console/primitives.h"
@@ -19,6 +20,7 @@ constexpr int kWhite = 15;
 constexpr int kNameColumn = 6;
 constexpr size_t kNameCells = 12;  // an 8.3 name; also the bar's width
 constexpr int kSizeEndColumn = 23;  // the size's trailing blank
+constexpr int16_t kWideSize = 10000;
 constexpr int kTitleColumn = 24;
 constexpr size_t kTitleCells = 24;
 
@@ -34,20 +36,21 @@ std::string sizeText(int16_t sizeKb) {
   return (sizeKb < 0 ? "-" : " ") + std::to_string(magnitude);
 }
 
-// Right-aligned so the last digit is in column 22. A size too wide for that (10000 KB
-// and more after a twelve-character name) starts right after the name instead, its
-// sign position being the one blank, and ends in column 23.
+// Right-aligned so the last digit is in column 22. Five digits would reach into
+// column 18, which removing the bar blanks, so sizes of 10000 and more stand in columns
+// 19 to 23 instead, without the sign position, right before the title.
 void drawSize(Console& console, int16_t sizeKb) {
-  const std::string text = sizeText(sizeKb);
-  const int start = kSizeEndColumn - static_cast<int>(text.size());
-  const bool fits = console.cursorColumn() <= start;
-  if (fits) console.tabTo(start);
+  const bool wide = sizeKb >= kWideSize || sizeKb <= -kWideSize / 10;
+  const std::string text = wide ? std::to_string(sizeKb) : sizeText(sizeKb);
+  const int length = static_cast<int>(text.size());
+  const int start = wide ? kSizeEndColumn + 1 - length : kSizeEndColumn - length;
+  console.tabTo(std::max(start, console.cursorColumn()));
   if (sizeKb == 0) return;
   console.setForeground(kYellow);
-  if (fits) {
-    console.writeNumber(sizeKb);
-  } else {
+  if (wide) {
     console.write(text);
+  } else {
+    console.writeNumber(sizeKb);
   }
 }
 

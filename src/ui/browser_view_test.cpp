@@ -104,6 +104,25 @@ TEST(BrowserView, NavigationNeverWrapsSixteenBits) {
   EXPECT_EQ(state.selectedRow, 40);
 }
 
+// Taking the bar off rewrites columns 6 to 18; a wide size after a short name must not
+// lose a digit there either.
+TEST(BrowserView, RemovingTheBarKeepsWideSizesAfterShortNames) {
+  Catalogue catalogue;
+  catalogue.entries = {{"BIG.MOD", std::string(24, 'b'), 10240},
+                       {"NEG.MOD", std::string(24, 'n'), -1000}};
+  auto console = scriptedConsole();
+  ShellState state;
+  drawPage(*console, catalogue, TagList{}, state);
+  for (int16_t index : {1, 2}) {
+    state.selectedIndex = index;
+    state.selectedRow = index;
+    showBar(*console, state);
+    removeBar(*console, catalogue, state);
+  }
+  EXPECT_EQ(textAt(*console, 4, 6, 42), "BIG.MOD      10240" + std::string(24, 'b'));
+  EXPECT_EQ(textAt(*console, 5, 6, 42), "NEG.MOD      -1000" + std::string(24, 'n'));
+}
+
 struct RowCase {
   CatalogueEntry entry;
   std::string columns6to23;
@@ -117,7 +136,7 @@ TEST(BrowserView, PageRowsLayOutNameSizeAndTitle) {
       {{"B.S3M", title, 123}, "B.S3M         123 "},
       {{"SONGNAME.MOD", title, 1234}, "SONGNAME.MOD 1234 "},
       {{"EMPTY.MOD", title, 0}, "EMPTY.MOD         "},
-      {{"SHORT.MOD", title, 12345}, "SHORT.MOD   12345 "},
+      {{"SHORT.MOD", title, 12345}, "SHORT.MOD    12345"},
       {{"LONGSONG.MOD", title, 12345}, "LONGSONG.MOD 12345"},
       {{"MAXSIZE1.MOD", title, 32767}, "MAXSIZE1.MOD 32767"},
       {{"NOTITLE.MOD", "Tiny", 7}, "NOTITLE.MOD     7 "},
