@@ -75,5 +75,19 @@ TEST(Terminal, HelpScreenAndMissingFileMessage) {
   EXPECT_EQ(world.read("before.txt"), world.read("after.txt"));
 }
 
+// The help screen comes before the shell chooses a height: it is drawn in the terminal as
+// it is, even one smaller than 25 rows, and no other size is asked for.
+TEST(Terminal, HelpScreenFitsASmallTerminal) {
+  if (!TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";
+  ShellWorld world;
+  TmuxSession tmux(24);
+  tmux.type(shellCommand(world, "/h"));
+  tmux.key("Enter");
+  ASSERT_TRUE(tmux.waitFor("SHELL-1-ENDED")) << tmux.capture();
+  std::string screen = tmux.capture();
+  EXPECT_NE(screen.find("-ns    Disable swapper"), std::string::npos) << screen;
+  EXPECT_EQ(screen.find("Please make the terminal"), std::string::npos) << screen;
+}
+
 }  // namespace
 }  // namespace zem::testing

@@ -21,8 +21,9 @@ class TmuxSession {
  public:
   static bool available() { return access("/usr/bin/tmux", X_OK) == 0; }
 
-  TmuxSession() : socket_("vorireva-test-" + std::to_string(getpid())) {
-    tmux({"-f", "/dev/null", "new-session", "-d", "-x", "80", "-y", "50", "-s", "t",
+  explicit TmuxSession(int rows = 50)
+      : socket_("vorireva-test-" + std::to_string(getpid()) + "-" + std::to_string(rows)) {
+    tmux({"-f", "/dev/null", "new-session", "-d", "-x", "80", "-y", std::to_string(rows), "-s", "t",
           "env -i TERM=xterm-256color PATH=/usr/bin:/bin bash --norc --noprofile"});
   }
   ~TmuxSession() { tmux({"kill-server"}); }

@@ -63,6 +63,7 @@ uint8_t Console::currentAttribute() const {
 void Console::setRows(int rows) {
   takeOver();
   grid_.rows = isSupportedRows(rows) ? rows : 25;
+  grid_.rowsChosen = true;
   grid_.cells.assign(static_cast<std::size_t>(grid_.rows) * kColumns, Cell{});
   clear();
 }

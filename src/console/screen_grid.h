@@ -20,6 +20,9 @@ struct ScreenGrid {
   int cursorRow = 1;     // 1-based
   int cursorColumn = 1;  // 1-based
   bool cursorVisible = false;  // shown while a reply is typed
+  // False until the shell sets a height: until then the screen is drawn in whatever
+  // size the terminal has (the help screen), and no size is asked for.
+  bool rowsChosen = false;
   std::vector<Cell> cells = std::vector<Cell>(25 * kColumns);
 
   Cell& at(int row, int column) { return cells[(row - 1) * kColumns + (column - 1)]; }

@@ -128,7 +128,7 @@ void TerminalBackend::askForRows(int rows) {
 }
 
 void TerminalBackend::draw(const ScreenGrid& grid) {
-  if (!largeEnough(grid.rows)) {
+  if (grid.rowsChosen && !largeEnough(grid.rows)) {
     if (!tooSmall_) showTooSmallNotice(grid.rows);
     return;
   }
@@ -144,7 +144,7 @@ void TerminalBackend::present(const ScreenGrid& grid) {
   if (suspended_ || gaveBack_) return;
   if (!takenOver_) takeOver();
   wanted_ = grid;
-  if (grid.rows != askedRows_) askForRows(grid.rows);
+  if (grid.rowsChosen && grid.rows != askedRows_) askForRows(grid.rows);
   draw(grid);
 }
 
@@ -153,7 +153,7 @@ void TerminalBackend::handleResize() {
   if (!takenOver_ || suspended_) return;
   renderer_.invalidate();
   tooSmall_ = false;
-  if (largeEnough(wanted_.rows)) {
+  if (!wanted_.rowsChosen || largeEnough(wanted_.rows)) {
     draw(wanted_);
   } else {
     showTooSmallNotice(wanted_.rows);
@@ -168,7 +168,7 @@ TerminalBackend::Input TerminalBackend::readInput(int timeoutMs) {
   if (fds[1].revents & POLLIN) {
     if (terminal_signals::takeResize()) return Input::Resized;
   }
-  if (!(fds[0].revents & (POLLIN | POLLHUP | POLLERR))) return Input::Timeout;
+  if (!(fds[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL))) return Input::Timeout;
   char buffer[256];
   const ssize_t got = read(in_, buffer, sizeof buffer);
   if (got < 0 && (errno == EINTR || errno == EAGAIN)) return Input::Timeout;
@@ -186,7 +186,8 @@ Key TerminalBackend::nextKey(bool block) {
       if (decoded.match == KeyDecode::Match::Partial) {
         const Input more = readInput(kLoneEscMs);
         if (more == Input::Resized) handleResize();
-        if (more != Input::Timeout) continue;
+        // Input that ends inside a sequence is decoded as it stands, like a pause.
+        if (more != Input::Timeout && more != Input::Closed) continue;
         decoded = decodeTimedOut(input_);
       }
       input_.erase(0, decoded.length);

@@ -131,3 +131,45 @@ TEST_F(TerminalBackendInTmux, StartUpErrorLeavesTheTerminalAlone) {
 
 }  // namespace
 }  // namespace zem
+
+#include <fcntl.h>
+
+#include "console/terminal_backend.h"
+
+namespace zem {
+namespace {
+
+// Input that ends, even inside an escape sequence, ends the program instead of spinning.
+TEST(TerminalBackendInput, EndOfInputInsideASequenceEndsTheProgram) {
+  EXPECT_EXIT(
+      {
+        int fds[2];
+        if (pipe(fds) != 0) std::exit(99);
+        if (write(fds[1], "\x1b[", 2) != 2) std::exit(99);
+        close(fds[1]);
+        int out = open("/dev/null", O_WRONLY);
+        TerminalBackend backend(fds[0], out);
+        // The cut sequence is decoded as it stands (Esc, then "["); then the input ends.
+        if (backend.waitKey() != keys::Esc) std::exit(98);
+        if (backend.waitKey() != Key::plain('[')) std::exit(98);
+        backend.waitKey();
+        std::exit(97);
+      },
+      ::testing::ExitedWithCode(129), "");
+}
+
+TEST(TerminalBackendInput, ClosedInputEndsTheProgram) {
+  EXPECT_EXIT(
+      {
+        int out = open("/dev/null", O_WRONLY);
+        int closed = open("/dev/null", O_RDONLY);
+        close(closed);
+        TerminalBackend backend(closed, out);
+        backend.waitKey();
+        std::exit(97);
+      },
+      ::testing::ExitedWithCode(129), "");
+}
+
+}  // namespace
+}  // namespace zem
