@@ -1,6 +1,8 @@
 // The archiver adapters. Each tool extracts into a fresh hidden folder inside the target
 // directory; only the regular files found there are then moved, flat, into the target,
 // so stored folders, links and odd paths inside an archive never reach anything else.
+// The tools expand wildcards in the names they are given, so each runs inside that
+// folder and sees the archive under a plain name of its own, never a host path.
 #include "platform/archivers.h"
 
 #include <stdlib.h>
@@ -45,15 +47,24 @@ std::optional<ArchiverRequest> parseRequest(const std::string& tool,
   return ArchiverRequest{args[0], args.size() > 1 ? args[1] : std::string()};
 }
 
-// The Debian program's argument vector extracting `archive` into `into`.
-std::vector<std::string> toolArguments(const std::string& tool, const fs::path& program,
-                                       const fs::path& archive, const fs::path& into) {
+// What the archive and the extracted files are called inside the staging folder.
+constexpr const char* kExtractedFolder = "files";
+
+const char* archiveName(const std::string& tool) {
+  if (tool == "PKUNZIP") return "archive.zip";
+  if (tool == "ARJ") return "archive.arj";
+  return "archive.lzh";
+}
+
+// The Debian program's argument vector, run in the staging folder.
+std::vector<std::string> toolArguments(const std::string& tool, const fs::path& program) {
+  std::string archive = archiveName(tool), into = kExtractedFolder;
   if (tool == "PKUNZIP")  // -j: no stored folders; -o: overwrite
-    return {program.string(), "-o", "-j", "-qq", archive.string(), "-d", into.string()};
+    return {program.string(), "-o", "-j", "-qq", archive, "-d", into};
   if (tool == "ARJ")  // e: without paths; -y: yes to every question
-    return {program.string(), "e", "-y", archive.string(), into.string() + "/"};
-  // LHA: e extract, i ignore paths, q quiet and overwrite, w= the target folder
-  return {program.string(), "-eiqw=" + into.string(), archive.string()};
+    return {program.string(), "e", "-y", archive, into + "/"};
+  // LHA: e extract, f overwrite without asking, i ignore paths, q quiet, w= the folder
+  return {program.string(), "-efiqw=" + into, archive};
 }
 
 const char* debianProgram(const std::string& tool) {
@@ -62,17 +73,26 @@ const char* debianProgram(const std::string& tool) {
   return "lha";
 }
 
-std::optional<fs::path> makeStaging(const fs::path& directory) {
+// A hidden folder in `directory` holding the archive, as a link, and the empty folder the
+// tool extracts into.
+std::optional<fs::path> makeStaging(const fs::path& directory, const fs::path& archive,
+                                    const std::string& tool) {
   std::string pattern = (directory / ".zem-extract-XXXXXX").string();
   if (!::mkdtemp(pattern.data())) return std::nullopt;
-  return fs::path(pattern);
+  fs::path staging(pattern);
+  std::error_code error;
+  fs::create_symlink(fs::absolute(archive, error), staging / archiveName(tool), error);
+  if (!error) fs::create_directory(staging / kExtractedFolder, error);
+  if (!error) return staging;
+  fs::remove_all(staging, error);
+  return std::nullopt;
 }
 
-// Moves every regular file below `staging` into `directory` and removes `staging`.
-void flattenInto(const fs::path& staging, const fs::path& directory) {
+// Moves every regular file below `extracted` into `directory`.
+void flattenInto(const fs::path& extracted, const fs::path& directory) {
   std::error_code error;
   std::vector<fs::path> found;
-  for (auto it = fs::recursive_directory_iterator(staging, error);
+  for (auto it = fs::recursive_directory_iterator(extracted, error);
        !error && it != fs::recursive_directory_iterator(); it.increment(error))
     if (it->symlink_status(error).type() == fs::file_type::regular) found.push_back(it->path());
   for (const auto& file : found) {
@@ -80,13 +100,12 @@ void flattenInto(const fs::path& staging, const fs::path& directory) {
     if (fs::symlink_status(target, error).type() == fs::file_type::directory) continue;
     fs::rename(file, target, error);
   }
-  fs::remove_all(staging, error);
 }
 
 }  // namespace
 
 bool isArchiverName(const std::string& word) {
-  if (word.find_first_of("\\:") != std::string::npos) return false;
+  if (word.find_first_of("\\/:") != std::string::npos) return false;
   std::string name = bareName(word);
   return name == "PKUNZIP" || name == "ARJ" || name == "LHA";
 }
@@ -112,13 +131,14 @@ void runArchiver(DosFileSystem& files, const std::vector<std::string>& words, Pr
     return;
   }
   auto program = findHostProgram(debianProgram(tool));
-  auto staging = program ? makeStaging(*directory) : std::nullopt;
+  auto staging = program ? makeStaging(*directory, *archive, tool) : std::nullopt;
   if (!staging) {
     say(program ? "Cannot extract into " + request->directory : "Bad command or file name");
     return;
   }
-  runProgram(program->hostPath, toolArguments(tool, program->hostPath, *archive, *staging), io);
-  flattenInto(*staging, *directory);
+  runProgram(program->hostPath, toolArguments(tool, program->hostPath), io, *staging);
+  flattenInto(*staging / kExtractedFolder, *directory);
+  fs::remove_all(*staging, error);
 }
 
 }  // namespace zem

@@ -184,6 +184,61 @@ TEST_F(ArchiverTest, HostileArchivesWriteNothingOutsideTheTarget) {
   EXPECT_FALSE(exists("OUTSIDE.MOD"));
 }
 
+// Host archive names with wildcard characters name that one archive, never its
+// neighbours whose names the wildcards would match.
+TEST_F(ArchiverTest, WildcardCharactersInHostNamesAreNotExpanded) {
+  root.write("SRC/named.mod", "named");
+  root.write("SRC/other.mod", "other");
+  tool({"arj", "a", "../MODS/named.arj", "named.mod"}, "SRC");
+  tool({"arj", "a", "../MODS/other.arj", "other.mod"}, "SRC");
+  std::string namedArj = root.read("MODS/named.arj"), otherArj = root.read("MODS/other.arj");
+  std::filesystem::remove(root.path() / "MODS/named.arj");
+  std::filesystem::remove(root.path() / "MODS/other.arj");
+  std::string namedZip = storedZip({{"named.mod", "named"}});
+  std::string otherZip = storedZip({{"other.mod", "other"}});
+  std::string namedLzh = storedLzh({{"named.mod", "named"}});
+  std::string otherLzh = storedLzh({{"other.mod", "other"}});
+  struct Case {
+    const char* tool;     // the line up to the archive
+    const char* named;    // host path of the archive the line names
+    const char* other;    // a neighbour its wildcards match
+    const std::string* namedBytes;
+    const std::string* otherBytes;
+  };
+  const Case cases[] = {
+      {"PKUNZIP", "t[1].zip", "t1.zip", &namedZip, &otherZip},
+      {"PKUNZIP", "a?.zip", "ab.zip", &namedZip, &otherZip},
+      {"PKUNZIP", "s*.zip", "songs.zip", &namedZip, &otherZip},
+      {"PKUNZIP", "w[1]/songs.zip", "w1/songs.zip", &namedZip, &otherZip},
+      {"ARJ e", "a?.arj", "ab.arj", &namedArj, &otherArj},
+      {"ARJ e", "s*.arj", "songs.arj", &namedArj, &otherArj},
+      {"LHA e", "l?.lzh", "lb.lzh", &namedLzh, &otherLzh},
+  };
+  for (const auto& c : cases) {
+    std::filesystem::remove_all(root.path() / "MODS");
+    root.write(std::string("MODS/") + c.named, *c.namedBytes);
+    root.write(std::string("MODS/") + c.other, *c.otherBytes);
+    auto archive = files.dosPath(root.path() / "MODS" / c.named);
+    ASSERT_TRUE(archive) << c.named;
+    extractInto(std::string(c.tool) + " " + *archive + " C:\\MODS\\$ARC\\");
+    EXPECT_EQ(root.read("MODS/$ARC/named.mod"), "named") << c.named;
+    EXPECT_FALSE(exists("MODS/$ARC/other.mod")) << c.named;
+  }
+}
+
+// Two members that land on one name: the tools overwrite instead of asking.
+TEST_F(ArchiverTest, RepeatedNamesOverwriteWithoutAQuestion) {
+  root.write("MODS/TWICE.LZH", storedLzh({{"a.mod", "first"}, {"sub\\a.mod", "second"}}));
+  root.write("MODS/TWICE.ZIP", storedZip({{"a.mod", "first"}, {"sub/a.mod", "second"}}));
+  for (const char* line : {"LHA e C:\\MODS\\TWICE.LZH C:\\MODS\\$ARC\\",
+                           "PKUNZIP C:\\MODS\\TWICE.ZIP C:\\MODS\\$ARC\\"}) {
+    std::filesystem::remove_all(root.path() / "MODS" / "$ARC");
+    std::filesystem::create_directory(root.path() / "MODS" / "$ARC");
+    EXPECT_EQ(run(line, "n\nn\n"), "") << line;
+    EXPECT_EQ(root.read("MODS/$ARC/a.mod"), "second") << line;
+  }
+}
+
 TEST_F(ArchiverTest, ArchiverLineFailuresReport) {
   std::filesystem::create_directory(root.path() / "OUT");
   EXPECT_EQ(run("PKUNZIP C:\\NONE.ZIP C:\\OUT\\"), "File not found - C:\\NONE.ZIP\n");
