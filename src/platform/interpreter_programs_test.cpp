@@ -43,13 +43,31 @@ TEST(CommandCom, SlashCRunsOneLine) {
   testing::TempDir dir;
   dir.write("SONG.MOD", "x");
   auto command = homeProgram("COMMAND.COM");
-  ProgramRun joined = runIn(dir, command, {"/C", "ECHO", "hello", ">", "OUT.TXT"});
-  EXPECT_TRUE(exitedCleanly(joined.status));
-  EXPECT_EQ(dir.read("OUT.TXT"), "hello\r\n");
   ProgramRun single = runIn(dir, command, {"/c", "if exist *.* echo. > hi"});
+  EXPECT_TRUE(exitedCleanly(single.status));
   EXPECT_EQ(single.output, "");
   EXPECT_EQ(dir.read("hi"), "\r\n");
+  EXPECT_EQ(runIn(dir, command, {"/CECHO hello > OUT.TXT"}).output, "");
+  EXPECT_EQ(dir.read("OUT.TXT"), "hello\r\n");
   EXPECT_EQ(runIn(dir, command, {"/C", "NOSUCH"}).output, "Bad command or file name\n");
+}
+
+// A line in several arguments keeps each argument one word: what was quoted stays text.
+TEST(CommandCom, SeveralArgumentsAreRejoinedAsTheSameWords) {
+  testing::TempDir dir;
+  auto command = homeProgram("COMMAND.COM");
+  EXPECT_EQ(runIn(dir, command, {"/C", "ECHO", "a | ECHO INJECTED"}).output,
+            "\"a | ECHO INJECTED\"\n");
+  EXPECT_EQ(runIn(dir, command, {"/C", "ECHO", "x", ">", "OUT.TXT"}).output, "x \">\" OUT.TXT\n");
+  EXPECT_FALSE(fs::exists(dir.path() / "OUT.TXT"));
+  EXPECT_EQ(runIn(dir, command, {"/CECHO", "two  blanks"}).output, "\"two  blanks\"\n");
+}
+
+using testing::InterpreterTest;
+
+TEST_F(InterpreterTest, CommandComRunFromALineKeepsItsQuotedWords) {
+  fs::create_symlink(homeProgram("COMMAND.COM"), root.path() / "COMMAND.COM");
+  EXPECT_EQ(run("COMMAND /C ECHO \"a | ECHO INJECTED\""), "\"a | ECHO INJECTED\"\n");
 }
 
 TEST(CommandCom, PromptRunsTypedLinesUntilExit) {

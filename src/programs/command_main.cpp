@@ -1,18 +1,29 @@
 // COMMAND.COM: "/C line" runs one line; without arguments, the interactive prompt.
 #include <string>
+#include <vector>
 
 #include "platform/dos_file_system.h"
 #include "platform/interpreter.h"
+#include "platform/quoting.h"
 
 namespace {
 
-// The line of "/C line": the text after /C and the further arguments, joined with blanks.
+// The line of "/C line". A line handed over as one argument is taken as written; a line
+// in several arguments is rejoined with each one quoted, so it reads back as the same
+// words and no argument can add a pipe or a redirection of its own.
 bool oneLine(int argc, char** argv, std::string& line) {
   if (argc < 2) return false;
   std::string first = argv[1];
   if (first.size() < 2 || first[0] != '/' || (first[1] != 'C' && first[1] != 'c')) return false;
-  line = first.substr(2);
-  for (int i = 2; i < argc; ++i) line += (line.empty() ? "" : " ") + std::string(argv[i]);
+  std::vector<std::string> words;
+  if (first.size() > 2) words.push_back(first.substr(2));
+  for (int i = 2; i < argc; ++i) words.emplace_back(argv[i]);
+  if (words.size() == 1) {
+    line = words[0];
+    return true;
+  }
+  line.clear();
+  for (const auto& word : words) line += (line.empty() ? "" : " ") + zem::quoteArgument(word);
   return true;
 }
 
