@@ -26,14 +26,11 @@ struct OwnedFd {
   }
 };
 
-bool isNulDevice(const std::string& target) {
-  std::string upper = upperCase(target);
-  return upper == "NUL" || upper == "NUL:" || upper == "\\DEV\\NUL";
-}
-
 int openTarget(DosFileSystem& files, const Redirection& redirection) {
-  if (isNulDevice(redirection.target))
-    return ::open("/dev/null", redirection.kind == Redirection::Kind::Input ? O_RDONLY : O_WRONLY);
+  if (isNulDevice(redirection.target)) {
+    int access = redirection.kind == Redirection::Kind::Input ? O_RDONLY : O_WRONLY;
+    return ::open("/dev/null", access | O_CLOEXEC);
+  }
   if (redirection.kind == Redirection::Kind::Input) {
     auto host = files.hostPath(redirection.target);
     return host ? ::open(host->c_str(), O_RDONLY | O_CLOEXEC) : -1;
@@ -54,6 +51,7 @@ CommandStage innerStage(const CommandStage& stage, size_t firstWord) {
 }
 
 bool anyPlainFileMatches(DosFileSystem& files, const std::string& path) {
+  if (path.empty()) return false;
   if (hasWildcard(path)) return !files.listPlainFiles(path).empty();
   return files.fileExists(path);
 }
@@ -139,6 +137,8 @@ bool Interpreter::Session::runPipeline(const CommandLine& line, CommandIo io) {
         CommandContext{*this, io}.writeLine("Intermediate file error during pipe");
         break;
       }
+      // A stage gets it as its input or output; no other child may inherit it.
+      ::fcntl(fileno(next), F_SETFD, FD_CLOEXEC);
       stageIo.output = fileno(next);
       stageIo.toTerminal = false;
       stageIo.crlf = false;

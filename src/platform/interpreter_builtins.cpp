@@ -1,13 +1,17 @@
 // The built-in commands: what DOS does for each, with its messages.
 #include "platform/interpreter_builtins.h"
 
+#include <fcntl.h>
+#include <stdio.h>
 #include <unistd.h>
 
 #include <array>
+#include <cerrno>
 #include <filesystem>
 #include <string_view>
 #include <system_error>
 
+#include "platform/dos_names.h"
 #include "platform/interpreter_text.h"
 
 namespace zem {
@@ -32,10 +36,17 @@ std::string textAfterCommand(const CommandStage& stage) {
   return trimRight(rest);
 }
 
+// A quoted "" names no file; taken as a path it would be the current directory.
+bool anyEmpty(const std::vector<std::string>& args) {
+  for (const auto& arg : args)
+    if (arg.empty()) return true;
+  return false;
+}
+
 // A file pattern: a directory stands for every file in it.
 std::string filePattern(DosFileSystem& files, const std::string& path) {
   if (path.empty()) return "*.*";
-  if (path.back() == '\\' || path.back() == ':') return path + "*.*";
+  if (endsInDirectory(path)) return path + "*.*";
   if (!hasWildcard(path) && files.directoryExists(path)) return path + "\\*.*";
   return path;
 }
@@ -89,14 +100,15 @@ BuiltinResult echoLineCommand(CommandContext& context, const CommandStage& stage
 struct CopyTarget {
   bool isDirectory = false;
   fs::path host;  // the directory, or the file to write
+  bool discard = false;  // NUL: the copy goes nowhere
 };
 
 std::optional<CopyTarget> copyTarget(CommandContext& context, const std::string& destination) {
   DosFileSystem& files = context.files();
   std::error_code error;
   if (destination.empty()) return CopyTarget{true, fs::current_path(error)};
-  bool named = destination.back() == '\\' || destination.back() == ':';
-  if (named || files.directoryExists(destination)) {
+  if (isNulDevice(destination)) return CopyTarget{false, {}, true};
+  if (endsInDirectory(destination) || files.directoryExists(destination)) {
     auto host = files.hostPath(destination);
     if (host && fs::is_directory(*host, error)) return CopyTarget{true, *host};
     context.writeLine("Invalid directory");
@@ -116,6 +128,7 @@ std::optional<CopyTarget> copyTarget(CommandContext& context, const std::string&
 
 // Copies one file; false when nothing was copied (the message is written).
 bool copyOne(CommandContext& context, const fs::path& source, const CopyTarget& target) {
+  if (target.discard) return true;
   fs::path to = target.isDirectory ? target.host / source.filename() : target.host;
   std::error_code error;
   if (fs::exists(to, error) && fs::equivalent(source, to, error)) {
@@ -135,9 +148,11 @@ BuiltinResult copyCommand(CommandContext& context, const CommandStage& stage) {
   }
   DosFileSystem& files = context.files();
   std::string source = args[0];
-  auto sources = matchingFiles(files, filePattern(files, source));
+  bool named = !anyEmpty(args);
+  auto sources = named ? matchingFiles(files, filePattern(files, source))
+                       : std::vector<std::string>();
   if (sources.empty()) {
-    context.writeLine("File not found - " + source);
+    context.writeLine(named ? "File not found - " + source : "File not found");
     context.writeLine(paddedCount(0) + " file(s) copied");
     return BuiltinResult::Continue;
   }
@@ -171,9 +186,13 @@ BuiltinResult delCommand(CommandContext& context, const CommandStage& stage) {
     context.writeLine("Required parameter missing");
     return BuiltinResult::Continue;
   }
+  if (args[0].empty()) {
+    context.writeLine("File not found");
+    return BuiltinResult::Continue;
+  }
   DosFileSystem& files = context.files();
   std::string pattern = args[0];
-  if (!hasWildcard(pattern) && (pattern.back() == '\\' || files.directoryExists(pattern)))
+  if (!hasWildcard(pattern) && (endsInDirectory(pattern) || files.directoryExists(pattern)))
     pattern = filePattern(files, pattern);
   if (isAllFiles(pattern) && !confirmAllFiles(context)) return BuiltinResult::Continue;
   auto victims = matchingFiles(files, pattern);
@@ -185,27 +204,61 @@ BuiltinResult delCommand(CommandContext& context, const CommandStage& stage) {
 
 // --- REN -------------------------------------------------------------------------------
 
+// A name a file can be given in its own folder: no device, no "." or "..", no control
+// characters (a separator, a drive or a wildcard is refused before, as a parameter).
+bool isUsableNewName(const std::string& name) {
+  if (name == "." || name == ".." || isDosDeviceName(name)) return false;
+  for (unsigned char c : name)
+    if (c < 0x20 || c == 0x7F) return false;
+  return true;
+}
+
+// The same entry under a name differing only in case, as a folder that ignores case
+// reports it.
+bool isCaseChange(const fs::path& from, const fs::path& to) {
+  std::error_code error;
+  return fs::symlink_status(to, error).type() != fs::file_type::symlink &&
+         fs::equivalent(from, to, error) &&
+         upperCase(from.filename().string()) == upperCase(to.filename().string());
+}
+
+// Renames without ever replacing an entry, also one that appeared since it was looked up.
+bool renameWithoutReplacing(const fs::path& from, const fs::path& to) {
+  std::error_code error;
+  if (fs::symlink_status(to, error).type() != fs::file_type::not_found)
+    return isCaseChange(from, to) && ::rename(from.c_str(), to.c_str()) == 0;
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+    return true;
+  // A host file system without the no-replace flag: the check above has to do.
+  return (errno == EINVAL || errno == ENOSYS) && ::rename(from.c_str(), to.c_str()) == 0;
+}
+
 BuiltinResult renCommand(CommandContext& context, const CommandStage& stage) {
   auto args = arguments(stage);
   if (args.size() < 2) {
     context.writeLine("Required parameter missing");
     return BuiltinResult::Continue;
   }
+  if (anyEmpty(args)) {
+    context.writeLine("File not found");
+    return BuiltinResult::Continue;
+  }
   const std::string& newName = args[1];
-  if (newName.find_first_of("\\:") != std::string::npos || hasWildcard(newName)) {
+  if (newName.find_first_of("\\/:") != std::string::npos || hasWildcard(newName)) {
     context.writeLine("Invalid parameter");
     return BuiltinResult::Continue;
   }
   DosFileSystem& files = context.files();
   auto sources = matchingFiles(files, args[0]);
   auto source = sources.size() == 1 ? files.hostPath(sources[0]) : std::nullopt;
-  std::string targetDos = directoryPart(args[0]) + newName;
-  auto existing = files.hostPath(targetDos);
+  // Another entry may be known by the new name, also as its alias; the source itself
+  // under it is a change of case only.
+  auto existing = files.hostPath(directoryPart(args[0]) + newName);
   std::error_code error;
-  // A target that is the source itself is a change of case only.
   bool taken = existing && !(source && fs::equivalent(*source, *existing, error));
-  if (source && !taken) fs::rename(*source, source->parent_path() / newName, error);
-  if (!source || taken || error) context.writeLine("Duplicate file name or file not found");
+  bool renamed = source && !taken && isUsableNewName(newName) &&
+                 renameWithoutReplacing(*source, source->parent_path() / newName);
+  if (!renamed) context.writeLine("Duplicate file name or file not found");
   return BuiltinResult::Continue;
 }
 
@@ -248,6 +301,10 @@ std::string directoryLine(const DosDirectoryEntry& entry) {
 BuiltinResult dirCommand(CommandContext& context, const CommandStage& stage) {
   DosFileSystem& files = context.files();
   auto args = arguments(stage);
+  if (anyEmpty(args)) {
+    context.writeLine("File not found");
+    return BuiltinResult::Continue;
+  }
   std::string pattern = filePattern(files, args.empty() ? std::string() : args[0]);
   std::string directory = directoryPart(pattern);
   std::string shown = directory.empty() ? files.currentDirectory() : upperCase(directory);
@@ -297,10 +354,10 @@ BuiltinResult typeCommand(CommandContext& context, const CommandStage& stage) {
     context.writeLine("Required parameter missing");
     return BuiltinResult::Continue;
   }
-  auto bytes = context.files().fileExists(args[0]) ? context.files().readFile(args[0])
-                                                  : std::nullopt;
+  bool found = !args[0].empty() && context.files().fileExists(args[0]);
+  auto bytes = found ? context.files().readFile(args[0]) : std::nullopt;
   if (bytes) context.write(*bytes);
-  else context.writeLine("File not found - " + args[0]);
+  else context.writeLine(args[0].empty() ? "File not found" : "File not found - " + args[0]);
   return BuiltinResult::Continue;
 }
 

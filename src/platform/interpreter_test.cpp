@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "platform/interpreter_fixture.h"
 
 namespace zem {
@@ -99,6 +101,126 @@ TEST_F(InterpreterTest, RenRenamesWithinTheDirectoryOfTheOldName) {
   EXPECT_EQ(run("REN C:\\MODS\\NEW.MOD NEW.MOD"), "");  // a change of case only
   EXPECT_EQ(root.read("MODS/NEW.MOD"), "tune");
   EXPECT_EQ(tree(), (std::set<std::string>{"MODS", "MODS/NEW.MOD", "MODS/TAKEN.MOD"}));
+}
+
+// A slash separates like a backslash: the file's own folder is the one acted on.
+TEST_F(InterpreterTest, ForwardSlashSeparatesPathsForEveryCommand) {
+  root.write("S/A.MOD", "up");
+  root.write("S/D/A.MOD", "a");
+  root.write("S/D/B.MOD", "b");
+  const std::string duplicate = "Duplicate file name or file not found\n";
+  EXPECT_EQ(run("REN C:\\S\\D/A.MOD B.MOD"), duplicate);
+  EXPECT_EQ(root.read("S/D/B.MOD"), "b");
+  EXPECT_EQ(run("REN S\\D/A.MOD C.MOD"), "");
+  EXPECT_TRUE(exists("S/D/C.MOD"));
+  EXPECT_EQ(run("REN S/D/C.MOD A.MOD"), "");
+
+  std::string listing = run("DIR S\\D/*.MOD");
+  EXPECT_NE(listing.find("2 file(s)"), std::string::npos) << listing;
+  EXPECT_EQ(run("COPY S/D/B.MOD S/"), "        1 file(s) copied\n");
+  EXPECT_EQ(root.read("S/B.MOD"), "b");
+
+  const std::string question = "All files in directory will be deleted!\nAre you sure (Y/N)?\n";
+  EXPECT_EQ(run("DEL S\\D/*.*", "n\n"), question);
+  EXPECT_EQ(run("DEL S/D/", "n\n"), question);
+  EXPECT_EQ(run("DEL C:\\S\\D/*.MOD"), "");
+  EXPECT_EQ(tree(), (std::set<std::string>{"S", "S/A.MOD", "S/B.MOD", "S/D"}));
+}
+
+TEST_F(InterpreterTest, RenRefusesNewNamesOutsideTheFolderOrUnfitForAFile) {
+  auto fill = [this] {
+    std::filesystem::remove_all(root.path() / "MODS");
+    root.write("MODS/SONG.MOD", "tune");
+    root.write("MODS/.KEEP", "hidden");  // on the host only, no DOS name
+    root.write("MODS/SUB/X", "");
+    std::filesystem::create_symlink("gone", root.path() / "MODS/LINK.MOD");  // dangling
+    return tree();
+  };
+  struct Case {
+    const char* line;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"REN C:\\MODS\\SONG.MOD SUB/X.MOD", "Invalid parameter\n"},
+      {"REN C:\\MODS\\SONG.MOD ..\\X.MOD", "Invalid parameter\n"},
+      {"REN C:\\MODS\\SONG.MOD D:X.MOD", "Invalid parameter\n"},
+      {"REN C:\\MODS\\SONG.MOD X?.MOD", "Invalid parameter\n"},
+      {"REN C:\\MODS\\SONG.MOD NUL", "Duplicate file name or file not found\n"},
+      {"REN C:\\MODS\\SONG.MOD con.txt", "Duplicate file name or file not found\n"},
+      {"REN C:\\MODS\\SONG.MOD ..", "Duplicate file name or file not found\n"},
+      {"REN C:\\MODS\\SONG.MOD .", "Duplicate file name or file not found\n"},
+      {"REN C:\\MODS\\SONG.MOD \"A\tB\"", "Duplicate file name or file not found\n"},
+      {"REN C:\\MODS\\SONG.MOD .KEEP", "Duplicate file name or file not found\n"},
+      {"REN C:\\MODS\\SONG.MOD SUB", "Duplicate file name or file not found\n"},
+      {"REN C:\\MODS\\SONG.MOD LINK.MOD", "Duplicate file name or file not found\n"},
+  };
+  for (const auto& c : cases) {
+    auto before = fill();
+    EXPECT_EQ(run(c.line), c.message) << c.line;
+    EXPECT_EQ(tree(), before) << c.line;
+    EXPECT_EQ(root.read("MODS/.KEEP"), "hidden") << c.line;
+  }
+}
+
+// The folder's names are kept while its time stays the same; a file made behind that is
+// still never replaced.
+TEST_F(InterpreterTest, RenNeverReplacesAFileTheListingHasNotSeen) {
+  root.write("MODS/SONG.MOD", "tune");
+  auto folder = root.path() / "MODS";
+  auto settled = std::filesystem::file_time_type::clock::now() - std::chrono::hours(24);
+  std::filesystem::last_write_time(folder, settled);
+  run("DIR C:\\MODS");
+  root.write("MODS/NEW.MOD", "unseen");
+  std::filesystem::last_write_time(folder, settled);
+  EXPECT_EQ(run("REN C:\\MODS\\SONG.MOD NEW.MOD"), "Duplicate file name or file not found\n");
+  EXPECT_EQ(root.read("MODS/NEW.MOD"), "unseen");
+  EXPECT_EQ(root.read("MODS/SONG.MOD"), "tune");
+}
+
+// A quoted "" names no file; taken as a path it would be the whole current directory.
+TEST_F(InterpreterTest, EmptyFileArgumentsAreRefused) {
+  auto fill = [this] {
+    root.write("A.MOD", "a");
+    root.write("B.MOD", "b");
+    return tree();
+  };
+  const std::string notCopied = "File not found\n        0 file(s) copied\n";
+  struct Case {
+    const char* line;
+    std::string output;
+  };
+  const Case cases[] = {
+      {"DEL \"\"", "File not found\n"},
+      {"COPY \"\" SUB.MOD", notCopied},
+      {"COPY A.MOD \"\"", notCopied},
+      {"REN \"\" C.MOD", "File not found\n"},
+      {"REN A.MOD \"\"", "File not found\n"},
+      {"TYPE \"\"", "File not found\n"},
+      {"DIR \"\"", "File not found\n"},
+      {"IF EXIST \"\" ECHO yes", ""},
+      {"IF NOT EXIST \"\" ECHO no", "no\n"},
+  };
+  for (const auto& c : cases) {
+    auto before = fill();
+    EXPECT_EQ(run(c.line, "y\n"), c.output) << c.line;
+    EXPECT_EQ(tree(), before) << c.line;
+  }
+}
+
+TEST_F(InterpreterTest, CopyToNulDiscardsTheCopy) {
+  root.write("A.MOD", "a");
+  for (const char* line : {"COPY A.MOD NUL", "copy A.MOD nul:"})
+    EXPECT_EQ(run(line), "        1 file(s) copied\n") << line;
+  EXPECT_EQ(tree(), (std::set<std::string>{"A.MOD"}));
+}
+
+// Pipe files and NUL are handed to a child as its input or output, never also as a
+// descriptor of its own.
+TEST_F(InterpreterTest, ChildrenInheritOnlyTheirStandardDescriptors) {
+  std::string alone = run("ls /proc/self/fd");
+  ASSERT_NE(alone.find("0\n"), std::string::npos) << alone;
+  EXPECT_EQ(run("ECHO x | ls /proc/self/fd"), alone);
+  EXPECT_EQ(run("ls /proc/self/fd < NUL"), alone);
 }
 
 TEST_F(InterpreterTest, IfExistWritesHiOnlyWhenAPlainFileMatches) {

@@ -1,6 +1,8 @@
 // Small text helpers of the interpreter.
 #include "platform/interpreter_text.h"
 
+#include "platform/dos_path.h"
+
 namespace zem {
 
 std::string upperCase(std::string text) {
@@ -13,16 +15,22 @@ bool hasWildcard(const std::string& path) {
   return path.find_first_of("*?") != std::string::npos;
 }
 
-std::string directoryPart(const std::string& path) {
-  size_t cut = path.find_last_of("\\:");
-  return cut == std::string::npos ? std::string() : path.substr(0, cut + 1);
+std::string directoryPart(const std::string& path) { return splitDosPath(path).directory; }
+
+std::string namePart(const std::string& path) { return splitDosPath(path).name; }
+
+bool endsInDirectory(const std::string& path) {
+  return !path.empty() && namePart(path).empty();
 }
 
-std::string namePart(const std::string& path) { return path.substr(directoryPart(path).size()); }
-
 std::string withSeparator(const std::string& directory) {
-  if (directory.empty() || directory.back() == '\\' || directory.back() == ':') return directory;
+  if (directory.empty() || endsInDirectory(directory)) return directory;
   return directory + "\\";
+}
+
+bool isNulDevice(const std::string& path) {
+  std::string upper = upperCase(path);
+  return upper == "NUL" || upper == "NUL:" || upper == "\\DEV\\NUL";
 }
 
 std::string trimRight(const std::string& text) {
