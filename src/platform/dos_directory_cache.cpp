@@ -76,14 +76,24 @@ bool sameReading(const std::vector<RawEntry>& raw, const DosFolder& folder) {
   return true;
 }
 
+// The first reading is named from the sorted names alone; later ones after the last.
+std::vector<std::string> dosNamesOf(const std::vector<std::string>& sortedHostNames,
+                                    DosNameHistory& history) {
+  if (!history.last) return assignDosNames(sortedHostNames);
+  std::vector<DosNameGiven> before;
+  before.reserve(history.last->size());
+  for (const auto& entry : *history.last) before.push_back({entry.hostName, entry.dosName});
+  return assignDosNames(sortedHostNames, before, history.gone);
+}
+
 // Sorts the entries by host name, names them and notes where each one was read.
-void nameEntries(std::vector<RawEntry> raw, DosFolder& folder) {
+void nameEntries(std::vector<RawEntry> raw, DosFolder& folder, DosNameHistory& history) {
   std::sort(raw.begin(), raw.end(),
             [](const RawEntry& a, const RawEntry& b) { return a.name < b.name; });
   std::vector<std::string> hostNames;
   hostNames.reserve(raw.size());
   for (const auto& entry : raw) hostNames.push_back(entry.name);
-  auto dosNames = assignDosNames(hostNames);
+  auto dosNames = dosNamesOf(hostNames, history);
   std::vector<DosNamedEntry> entries;
   entries.reserve(raw.size());
   folder.readOrder.assign(raw.size(), 0);
@@ -92,6 +102,7 @@ void nameEntries(std::vector<RawEntry> raw, DosFolder& folder) {
     entries.push_back({std::move(hostNames[sorted]), std::move(dosNames[sorted]), raw[sorted].kind});
   }
   folder.names = DosDirectoryNames(std::move(entries));
+  history.last = folder.names.shared();
 }
 
 bool pathStat(const std::string& path, struct stat& st) {
@@ -129,34 +140,41 @@ DosFolder::~DosFolder() {
 }
 
 DosDirectoryNames::DosDirectoryNames(std::vector<DosNamedEntry> sortedEntries)
-    : entries_(std::move(sortedEntries)) {
-  byDosName_.reserve(entries_.size());
-  for (uint32_t i = 0; i < entries_.size(); ++i) byDosName_.emplace(entries_[i].dosName, i);
+    : entries_(std::make_shared<const std::vector<DosNamedEntry>>(std::move(sortedEntries))) {
+  const auto& entries = *entries_;
+  byDosName_.reserve(entries.size());
+  for (uint32_t i = 0; i < entries.size(); ++i) byDosName_.emplace(entries[i].dosName, i);
+}
+
+const std::vector<DosNamedEntry>& DosDirectoryNames::entries() const {
+  static const std::vector<DosNamedEntry> kNone;
+  return entries_ ? *entries_ : kNone;
 }
 
 void DosDirectoryNames::indexHostNames() const {
   if (hostIndexed_) return;
   hostIndexed_ = true;
-  byHostName_.reserve(entries_.size());
-  byFoldedHostName_.reserve(entries_.size());
-  for (uint32_t i = 0; i < entries_.size(); ++i) {
-    byHostName_.emplace(entries_[i].hostName, i);
-    byFoldedHostName_.emplace(dosUpper(entries_[i].hostName), i);  // the first one wins
+  const auto& all = entries();
+  byHostName_.reserve(all.size());
+  byFoldedHostName_.reserve(all.size());
+  for (uint32_t i = 0; i < all.size(); ++i) {
+    byHostName_.emplace(all[i].hostName, i);
+    byFoldedHostName_.emplace(dosUpper(all[i].hostName), i);  // the first one wins
   }
 }
 
 const DosNamedEntry* DosDirectoryNames::find(const std::string& name) const {
   auto folded = dosUpper(name);
-  if (auto it = byDosName_.find(folded); it != byDosName_.end()) return &entries_[it->second];
+  if (auto it = byDosName_.find(folded); it != byDosName_.end()) return &entries()[it->second];
   if (auto* exact = findHost(name)) return exact;
   auto it = byFoldedHostName_.find(folded);
-  return it == byFoldedHostName_.end() ? nullptr : &entries_[it->second];
+  return it == byFoldedHostName_.end() ? nullptr : &entries()[it->second];
 }
 
 const DosNamedEntry* DosDirectoryNames::findHost(const std::string& hostName) const {
   indexHostNames();
   auto it = byHostName_.find(hostName);
-  return it == byHostName_.end() ? nullptr : &entries_[it->second];
+  return it == byHostName_.end() ? nullptr : &entries()[it->second];
 }
 
 DosFolderPtr DosDirectoryCache::folder(const std::string& hostDirectory, Use use) {
@@ -241,7 +259,9 @@ DosFolderPtr DosDirectoryCache::reread(const std::string& hostDirectory,
   folder->signature = signature;
   folder->racy = racy;
   folder->opaque = !readable;
-  if (readable) nameEntries(std::move(raw), *folder);
+  if (readable) {
+    nameEntries(std::move(raw), *folder, histories_[{signature.device, signature.inode}]);
+  }
   keep(hostDirectory, folder);
   return folder;
 }

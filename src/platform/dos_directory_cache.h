@@ -4,6 +4,10 @@
 // relative to it. A directory changed within the last moments before it was read may
 // have changed again within the same timestamp tick; such a "racy" reading is read
 // again by the next listing and whenever a lookup misses in it.
+//
+// What each directory has named outlives the folders kept: a reading after a change, a
+// forget or the cache starting afresh names every host name as the last reading of that
+// directory did, so an alias never passes from one file to another while the cache lives.
 #pragma once
 
 #include <cstdint>
@@ -11,7 +15,10 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
+
+#include "platform/dos_names.h"
 
 struct stat;
 
@@ -32,7 +39,9 @@ class DosDirectoryNames {
   DosDirectoryNames() = default;
   explicit DosDirectoryNames(std::vector<DosNamedEntry> sortedEntries);
 
-  const std::vector<DosNamedEntry>& entries() const { return entries_; }
+  const std::vector<DosNamedEntry>& entries() const;
+  // The entries as a whole, kept to name the directory's next reading after them.
+  std::shared_ptr<const std::vector<DosNamedEntry>> shared() const { return entries_; }
   // By DOS name, then by exact host name, then by host name in any case.
   const DosNamedEntry* find(const std::string& name) const;
   // By exact host name only.
@@ -41,7 +50,7 @@ class DosDirectoryNames {
  private:
   void indexHostNames() const;
 
-  std::vector<DosNamedEntry> entries_;
+  std::shared_ptr<const std::vector<DosNamedEntry>> entries_;
   std::unordered_map<std::string, uint32_t> byDosName_;
   // Host-name indexes are built the first time a lookup needs them.
   mutable bool hostIndexed_ = false;
@@ -76,6 +85,12 @@ struct DosFolder {
 
 using DosFolderPtr = std::shared_ptr<DosFolder>;
 
+// What one directory has named: its last reading and the names of host names since gone.
+struct DosNameHistory {
+  std::shared_ptr<const std::vector<DosNamedEntry>> last;
+  DosNamesGone gone;
+};
+
 struct DosFound {
   DosFolderPtr folder;
   const DosNamedEntry* entry = nullptr;  // lives as long as the folder
@@ -108,7 +123,16 @@ class DosDirectoryCache {
   void keep(const std::string& hostDirectory, DosFolderPtr folder);
   void drop(const std::string& hostDirectory);
 
+  struct IdentityHash {
+    size_t operator()(const std::pair<uint64_t, uint64_t>& id) const {
+      return std::hash<uint64_t>()(id.first * 0x9E3779B97F4A7C15ull ^ id.second);
+    }
+  };
+
   std::unordered_map<std::string, DosFolderPtr> folders_;
+  // By device and inode, so a folder renamed or reached by another path keeps its names.
+  // Never trimmed: dropping a history could move a name a caller holds.
+  std::unordered_map<std::pair<uint64_t, uint64_t>, DosNameHistory, IdentityHash> histories_;
 };
 
 // Host paths as plain strings: the directory and the name joined by one slash.

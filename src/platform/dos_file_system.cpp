@@ -111,6 +111,12 @@ struct DosFileSystem::Impl {
     resolved[key] = host;
   }
 
+  // A path a walk no longer finds must not be reached later through an earlier walk.
+  void forgetResolved(const std::string& start, const std::vector<std::string>& components,
+                      size_t count) {
+    if (!resolved.empty()) resolved.erase(resolvedKey(start, components, count));
+  }
+
   // Walks the first `count` components from `start`, validating every folder.
   std::optional<std::string> walk(DosLocation start, const std::vector<std::string>& components,
                                   size_t count) {
@@ -123,7 +129,10 @@ struct DosFileSystem::Impl {
         continue;
       }
       auto found = cache.lookup(hostOf(start), component, Use::Walk);
-      if (!found) return std::nullopt;
+      if (!found) {
+        forgetResolved(startHost, components, i + 1);
+        return std::nullopt;
+      }
       start.below.push_back(found.entry->hostName);
       remember(resolvedKey(startHost, components, i + 1), hostOf(start));
     }
@@ -155,6 +164,7 @@ struct DosFileSystem::Impl {
     auto found = directory ? cache.lookup(*directory, parts.back(), use) : DosFound{};
     if (!found) {
       if (trust == Trust::Known) return resolve(text, Trust::Walk);
+      if (directory) forgetResolved(hostOf(*start), parts, parts.size());
       return std::nullopt;
     }
     auto host = joinHostPath(*directory, found.entry->hostName);

@@ -1,10 +1,14 @@
 // The host file system seen as DOS drives. C: is the host root unless VORIREVA_DRIVES maps
 // it elsewhere ("C=/,D=/media/usb"); an unmapped drive does not exist. Every host entry
 // has one DOS name: a valid 8.3 name upper-cased, any other name a unique short alias
-// (MYFAVO~1.MOD) decided from the directory's sorted host names. Lookup accepts the alias
-// or the host name of each component, in any case. The current directory is the host
-// working directory seen through the drive map; nothing here changes it. When no drive
-// holds the working directory, the first free letter from C: on maps the host root.
+// (MYFAVO~1.MOD). A directory's first reading decides them from its sorted host names, so
+// every process sees an unchanged directory alike; within one DosFileSystem a host name
+// keeps its DOS name while it stays in its directory, and an alias once given there is
+// not given to another host name, so a name a caller took from a listing never reaches
+// another file. Lookup accepts the alias or the host name of each component, in any case.
+// The current directory is the host working directory seen through the drive map;
+// nothing here changes it. When no drive holds the working directory, the first free
+// letter from C: on maps the host root.
 //
 // Listings come in the byte order of the host names. A folder's names are read once and
 // kept while its modification time stays the same; reads trust the folders earlier

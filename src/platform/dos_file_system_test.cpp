@@ -10,7 +10,11 @@
 
 #include <csignal>
 #include <fstream>
+#include <iterator>
+#include <map>
+#include <set>
 
+#include "platform/interpreter_fixture.h"
 #include "testing/temp_dir.h"
 
 namespace zem {
@@ -307,24 +311,117 @@ TEST_F(DosFileSystemTest, ChangesMadeBehindItsBackAreNoticed) {
   ageFolder(temp.path());
   EXPECT_EQ(dos.listPlainFiles("C:\\*.*"), (Names{"MYSONG~1.MOD"}));
   EXPECT_EQ(dos.readFile("C:\\MYSONG~1.MOD"), "b");
-  temp.write("my song a.mod", "a");  // sorts first: the aliases move on
-  EXPECT_EQ(dos.readFile("C:\\MYSONG~1.MOD"), "a");
-  EXPECT_EQ(dos.readHeader("C:\\MYSONG~2.MOD", 1)->bytes, "b");
-  EXPECT_EQ(dos.listPlainFiles("C:\\*.*"), (Names{"MYSONG~1.MOD", "MYSONG~2.MOD"}));
+  temp.write("my song a.mod", "a");  // sorts first, yet ~1 stays with b
+  EXPECT_EQ(dos.readFile("C:\\MYSONG~2.MOD"), "a");
+  EXPECT_EQ(dos.readHeader("C:\\MYSONG~1.MOD", 1)->bytes, "b");
+  EXPECT_EQ(dos.listPlainFiles("C:\\*.*"), (Names{"MYSONG~2.MOD", "MYSONG~1.MOD"}));
   ageFolder(temp.path());
-  fs::remove(temp.path() / "my song a.mod");
-  EXPECT_EQ(dos.readFile("C:\\MYSONG~1.MOD"), "b");
-  EXPECT_FALSE(dos.fileExists("C:\\MYSONG~2.MOD"));
+  fs::remove(temp.path() / "my song b.mod");
+  EXPECT_EQ(dos.readFile("C:\\MYSONG~2.MOD"), "a");
+  EXPECT_FALSE(dos.fileExists("C:\\MYSONG~1.MOD"));
 }
 
-TEST_F(DosFileSystemTest, ListingNoticesAFolderAliasThatMovedOn) {
+TEST_F(DosFileSystemTest, ListingNoticesAFolderThatMovedAway) {
   temp.write("long folder b/X.MOD", "in b");
   EXPECT_EQ(dos.listPlainFiles("C:\\LONGFO~1\\*.*"), (Names{"X.MOD"}));
   EXPECT_EQ(dos.readFile("C:\\LONGFO~1\\X.MOD"), "in b");
-  temp.write("long folder a/X.MOD", "in a");  // sorts first and takes ~1
+  temp.write("long folder a/X.MOD", "in a");  // sorts first, takes the next number
   EXPECT_EQ(dos.listPlainFiles("C:\\LONGFO~1\\*.*"), (Names{"X.MOD"}));
-  EXPECT_EQ(dos.readFile("C:\\LONGFO~1\\X.MOD"), "in a");
-  EXPECT_EQ(dos.readFile("C:\\LONGFO~2\\X.MOD"), "in b");
+  EXPECT_EQ(dos.readFile("C:\\LONGFO~1\\X.MOD"), "in b");
+  EXPECT_EQ(dos.readFile("C:\\LONGFO~2\\X.MOD"), "in a");
+  fs::rename(temp.path() / "long folder b", temp.path() / "long folder c");
+  EXPECT_EQ(dos.listPlainFiles("C:\\LONGFO~1\\*.*"), Names{});
+  EXPECT_FALSE(dos.readFile("C:\\LONGFO~1\\X.MOD"));
+  EXPECT_EQ(dos.readFile("C:\\LONGFO~3\\X.MOD"), "in b");  // a new name, a new alias
+}
+
+std::map<std::string, std::string> aliasesOf(DosFileSystem& dos) {
+  std::map<std::string, std::string> byHost;
+  for (const auto& entry : dos.listDirectory("C:\\")) byHost[entry.hostName] = entry.dosName;
+  return byHost;
+}
+
+// Each step changes the folder on the host, then the whole listing is compared: a name
+// once given stays with its host name, new names take the lowest number never given here.
+TEST_F(DosFileSystemTest, AliasesStayWithTheirHostNamesWhileTheFolderChanges) {
+  struct Step {
+    const char* add;     // a host file written before the listing, or nullptr
+    const char* remove;  // a host file removed before the listing, or nullptr
+    std::map<std::string, std::string> expected;
+  };
+  const Step steps[] = {
+      {"Song Long B.mod", nullptr, {{"Song Long B.mod", "SONGLO~1.MOD"}}},
+      {"Song Long A.mod", nullptr,  // before it in sorted order
+       {{"Song Long A.mod", "SONGLO~2.MOD"}, {"Song Long B.mod", "SONGLO~1.MOD"}}},
+      {"Song Long C.mod", nullptr,  // after it
+       {{"Song Long A.mod", "SONGLO~2.MOD"},
+        {"Song Long B.mod", "SONGLO~1.MOD"},
+        {"Song Long C.mod", "SONGLO~3.MOD"}}},
+      {nullptr, "Song Long A.mod",  // ~2 is not handed out again
+       {{"Song Long B.mod", "SONGLO~1.MOD"}, {"Song Long C.mod", "SONGLO~3.MOD"}}},
+      {"Song Long 0.mod", nullptr,
+       {{"Song Long 0.mod", "SONGLO~4.MOD"},
+        {"Song Long B.mod", "SONGLO~1.MOD"},
+        {"Song Long C.mod", "SONGLO~3.MOD"}}},
+      {"SONGLO~3.MOD", nullptr,  // an 8.3 name that another file is known by
+       {{"SONGLO~3.MOD", "SONGLO~5.MOD"},
+        {"Song Long 0.mod", "SONGLO~4.MOD"},
+        {"Song Long B.mod", "SONGLO~1.MOD"},
+        {"Song Long C.mod", "SONGLO~3.MOD"}}},
+      {"Song Long A.mod", "Song Long B.mod",  // back while no one holds its name
+       {{"SONGLO~3.MOD", "SONGLO~5.MOD"},
+        {"Song Long 0.mod", "SONGLO~4.MOD"},
+        {"Song Long A.mod", "SONGLO~2.MOD"},
+        {"Song Long C.mod", "SONGLO~3.MOD"}}},
+  };
+  for (size_t i = 0; i < std::size(steps); ++i) {
+    const auto& step = steps[i];
+    if (step.add != nullptr) temp.write(step.add, step.add);
+    if (step.remove != nullptr) fs::remove(temp.path() / step.remove);
+    ageFolder(temp.path());
+    EXPECT_EQ(aliasesOf(dos), step.expected) << "step " << i;
+    for (const auto& [host, alias] : step.expected) {
+      EXPECT_EQ(dos.readFile("C:\\" + alias), host) << "step " << i << ": " << alias;
+    }
+  }
+  // A new process names the folder from its sorted host names alone.
+  DosFileSystem fresh{{{'C', temp.path()}}};
+  EXPECT_EQ(aliasesOf(fresh), (std::map<std::string, std::string>{
+                                  {"SONGLO~3.MOD", "SONGLO~3.MOD"},
+                                  {"Song Long 0.mod", "SONGLO~1.MOD"},
+                                  {"Song Long A.mod", "SONGLO~2.MOD"},
+                                  {"Song Long C.mod", "SONGLO~4.MOD"}}));
+}
+
+// Changes made through the file system drop its cached folders, and a walk through many
+// folders makes the cache start afresh; neither may move a name.
+TEST_F(DosFileSystemTest, AliasesOutliveTheCachedFolders) {
+  temp.write("Song Long B.mod", "b");
+  EXPECT_EQ(dos.listPlainFiles("C:\\*.*"), (Names{"SONGLO~1.MOD"}));
+  ASSERT_TRUE(dos.writeFile("C:\\Song Long A.mod", "a"));
+  EXPECT_EQ(dos.listPlainFiles("C:\\*.*"), (Names{"SONGLO~2.MOD", "SONGLO~1.MOD"}));
+  for (int i = 0; i < 100; ++i) {
+    auto folder = "F" + std::to_string(i);
+    temp.write(folder + "/X.MOD", "x");
+    ASSERT_EQ(dos.listPlainFiles("C:\\" + folder + "\\*.*"), (Names{"X.MOD"}));
+  }
+  EXPECT_EQ(dos.readFile("C:\\SONGLO~1.MOD"), "b");
+  EXPECT_EQ(dos.readFile("C:\\SONGLO~2.MOD"), "a");
+}
+
+// The shell deletes tagged files one DEL at a time, by the names of its listing.
+class DosAliasDeletionTest : public testing::InterpreterTest {};
+
+TEST_F(DosAliasDeletionTest, DeletingByListedAliasesRemovesExactlyThoseFiles) {
+  for (const char* name : {"Song Long A.mod", "Song Long B.mod", "Song Long C.mod"})
+    root.write(name, name);
+  EXPECT_EQ(files.listPlainFiles("C:\\*.*"),
+            (Names{"SONGLO~1.MOD", "SONGLO~2.MOD", "SONGLO~3.MOD"}));
+  EXPECT_EQ(run("DEL SONGLO~1.MOD"), "");
+  EXPECT_EQ(run("DEL SONGLO~2.MOD"), "");
+  EXPECT_EQ(tree(), (std::set<std::string>{"Song Long C.mod"}));
+  EXPECT_EQ(files.listPlainFiles("C:\\*.*"), (Names{"SONGLO~3.MOD"}));
+  EXPECT_EQ(run("DEL SONGLO~1.MOD"), "File not found\n");
 }
 
 // Puts a folder's modification time back, as if a change had fallen into the same

@@ -126,6 +126,37 @@ class AliasMaker {
   std::unordered_map<std::string, size_t> widthOf_;
 };
 
+// Both lists are sorted by host name, so one merge finds the names that stay and those
+// that left.
+void keepEarlierNames(const std::vector<std::string>& hosts,
+                      const std::vector<DosNameGiven>& before, DosNamesGone& gone,
+                      std::vector<std::string>& names, std::unordered_set<std::string>& taken) {
+  auto leave = [&gone](const DosNameGiven& given) {
+    gone.insert_or_assign(std::string(given.hostName), std::string(given.dosName));
+  };
+  size_t next = 0;
+  for (size_t i = 0; i < hosts.size() && next < before.size(); ++i) {
+    while (next < before.size() && before[next].hostName < hosts[i]) leave(before[next++]);
+    if (next < before.size() && before[next].hostName == hosts[i]) {
+      names[i] = before[next++].dosName;
+      taken.insert(names[i]);
+    }
+  }
+  while (next < before.size()) leave(before[next++]);
+}
+
+// A host name back in the directory is no longer gone, whether it gets its name or not.
+void takeBackGoneNames(const std::vector<std::string>& hosts, DosNamesGone& gone,
+                       std::vector<std::string>& names, std::unordered_set<std::string>& taken) {
+  for (size_t i = 0; i < hosts.size(); ++i) {
+    if (!names[i].empty()) continue;
+    auto it = gone.find(hosts[i]);
+    if (it == gone.end()) continue;
+    if (taken.insert(it->second).second) names[i] = it->second;
+    gone.erase(it);
+  }
+}
+
 }  // namespace
 
 std::string dosUpper(std::string text) {
@@ -156,15 +187,26 @@ bool isDosDeviceName(const std::string& name) {
   return std::find(kDeviceNames.begin(), kDeviceNames.end(), base) != kDeviceNames.end();
 }
 
-// Three passes in sorted order: exact upper-case 8.3 names keep themselves, then other
-// 8.3 names take their upper-case form while it is free, then all the rest get aliases.
 std::vector<std::string> assignDosNames(const std::vector<std::string>& sortedHostNames) {
+  DosNamesGone none;
+  return assignDosNames(sortedHostNames, {}, none);
+}
+
+// In sorted order: names of the last reading stay, names that come back take theirs,
+// exact upper-case 8.3 names keep themselves, other 8.3 names take their upper-case form
+// while it is free, then all the rest get aliases.
+std::vector<std::string> assignDosNames(const std::vector<std::string>& sortedHostNames,
+                                        const std::vector<DosNameGiven>& before,
+                                        DosNamesGone& gone) {
   std::vector<std::string> names(sortedHostNames.size());
   std::unordered_set<std::string> taken;
   taken.reserve(sortedHostNames.size() * 2);
+  keepEarlierNames(sortedHostNames, before, gone, names, taken);
+  if (!gone.empty()) takeBackGoneNames(sortedHostNames, gone, names, taken);
   for (size_t i = 0; i < names.size(); ++i) {
     const auto& host = sortedHostNames[i];
-    if (!hasLowerCase(host) && isValidShortName(host) && taken.insert(host).second) {
+    if (names[i].empty() && !hasLowerCase(host) && isValidShortName(host) &&
+        taken.insert(host).second) {
       names[i] = host;
     }
   }
@@ -174,6 +216,9 @@ std::vector<std::string> assignDosNames(const std::vector<std::string>& sortedHo
     auto upper = dosUpper(host);
     if (taken.insert(upper).second) names[i] = upper;
   }
+  // An 8.3 name may show its own name even when it had been an alias: a lookup by its
+  // host name reaches it under any name. Aliases are handed out, so they keep clear.
+  for (const auto& [host, dos] : gone) taken.insert(dos);
   AliasMaker aliases(taken);
   for (size_t i = 0; i < names.size(); ++i) {
     if (names[i].empty()) names[i] = aliases.make(sortedHostNames[i]);

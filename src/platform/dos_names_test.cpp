@@ -69,6 +69,35 @@ TEST(DosNames, UpperCaseCollisionKeepsTheExactNameAndAliasesTheOthers) {
   EXPECT_EQ(lower, (std::vector<std::string>{"SONG.MOD", "SONG~1.MOD"}));
 }
 
+// Naming again after a change: what stays, what leaves, what comes back.
+TEST(DosNames, NamingAgainKeepsEveryNameGivenBefore) {
+  using Names = std::vector<std::string>;
+  auto given = [](const Names& hosts, const Names& dos) {
+    std::vector<DosNameGiven> out;
+    for (size_t i = 0; i < hosts.size(); ++i) out.push_back({hosts[i], dos[i]});
+    return out;
+  };
+  const Names hosts1{"long name a.mod", "long name b.mod", "long name c.mod"};
+  auto names1 = assignDosNames(hosts1);
+  ASSERT_EQ(names1, (Names{"LONGNA~1.MOD", "LONGNA~2.MOD", "LONGNA~3.MOD"}));
+
+  // "a" and "c" leave. "b" keeps ~2, so the 8.3 name "LONGNA~2.MOD" needs an alias, and
+  // no alias repeats ~1 or ~3; an 8.3 name may still show its own name "LONGNA~3.MOD".
+  DosNamesGone gone;
+  const Names hosts2{"LONGNA~2.MOD", "long name 0.mod", "long name b.mod", "longna~3.mod"};
+  auto names2 = assignDosNames(hosts2, given(hosts1, names1), gone);
+  EXPECT_EQ(names2, (Names{"LONGNA~4.MOD", "LONGNA~5.MOD", "LONGNA~2.MOD", "LONGNA~3.MOD"}));
+  EXPECT_EQ(gone, (DosNamesGone{{"long name a.mod", "LONGNA~1.MOD"},
+                                {"long name c.mod", "LONGNA~3.MOD"}}));
+
+  // "a" comes back to its free name; "c" finds ~3 held and gets a new alias.
+  const Names hosts3{"long name a.mod", "long name b.mod", "long name c.mod", "longna~3.mod"};
+  auto names3 = assignDosNames(hosts3, given(hosts2, names2), gone);
+  EXPECT_EQ(names3, (Names{"LONGNA~1.MOD", "LONGNA~2.MOD", "LONGNA~6.MOD", "LONGNA~3.MOD"}));
+  EXPECT_EQ(gone, (DosNamesGone{{"LONGNA~2.MOD", "LONGNA~4.MOD"},
+                                {"long name 0.mod", "LONGNA~5.MOD"}}));
+}
+
 // Ten thousand names in ten stems that share their first five characters: the aliases
 // of one stem must not collide with those of the stems before it.
 TEST(DosNames, TenThousandNamesAreDistinctSafeAndShort) {
