@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "testing/fake_platform.h"
-#include "catalogue/test_screen.h"
+#include "testing/test_screen.h"
 
 namespace zem {
 namespace {

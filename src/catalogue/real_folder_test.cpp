@@ -8,7 +8,7 @@
 
 #include "catalogue/directory.h"
 #include "catalogue/state_file.h"
-#include "catalogue/test_screen.h"
+#include "testing/test_screen.h"
 #include "catalogue/titles.h"
 #include "platform/dos_file_system.h"
 #include "platform/interpreter.h"

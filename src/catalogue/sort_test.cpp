@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "catalogue/test_screen.h"
+#include "testing/test_screen.h"
 
 namespace zem {
 namespace {

@@ -7,7 +7,7 @@
 
 #include "testing/fake_platform.h"
 #include "catalogue/state_file.h"
-#include "catalogue/test_screen.h"
+#include "testing/test_screen.h"
 
 namespace zem {
 namespace {

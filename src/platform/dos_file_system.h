@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "platform/file_system.h"
+#include "platform/wildcard.h"
 
 namespace zem {
 
@@ -78,8 +79,5 @@ class DosFileSystem : public FileSystem {
 
 // The drive map of a VORIREVA_DRIVES text ("C=/,D=/media/usb"); C: is "/" unless mapped.
 std::map<char, std::filesystem::path> parseDriveMap(const std::string& text);
-
-// DOS wildcard match of an 8.3 name: * and ? within the name and within the extension.
-bool dosWildcardMatch(const std::string& pattern, const std::string& name);
 
 }  // namespace zem

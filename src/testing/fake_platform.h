@@ -8,12 +8,12 @@
 #include <optional>
 #include <set>
 #include <string>
-#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "platform/command_runner.h"
 #include "platform/file_system.h"
+#include "platform/wildcard.h"
 
 namespace zem::testing {
 
@@ -55,7 +55,7 @@ class FakeFileSystem : public FileSystem {
     for (const auto& file : files_) {
       if (file.first.rfind(dir, 0) != 0) continue;
       std::string name = file.first.substr(dir.size());
-      if (name.find('\\') == std::string::npos && matches(mask, name)) names.push_back(name);
+      if (name.find('\\') == std::string::npos && dosWildcardMatch(mask, name)) names.push_back(name);
     }
     return names;
   }
@@ -135,32 +135,6 @@ class FakeFileSystem : public FileSystem {
     const File* file = find(full);
     if (!file || unreadable_.count(full) != 0) return std::nullopt;
     return file->second;
-  }
-
-  // DOS wildcards within the name and within the extension: * ends a part, ? is any one
-  // character or none at the part's end.
-  static bool matchPart(std::string_view mask, std::string_view part) {
-    size_t i = 0;
-    for (char m : mask) {
-      if (m == '*') return true;
-      if (m == '?') {
-        if (i < part.size()) ++i;
-        continue;
-      }
-      if (i >= part.size() || part[i] != m) return false;
-      ++i;
-    }
-    return i == part.size();
-  }
-  static std::pair<std::string_view, std::string_view> splitName(std::string_view name) {
-    auto dot = name.rfind('.');
-    if (dot == std::string_view::npos) return {name, {}};
-    return {name.substr(0, dot), name.substr(dot + 1)};
-  }
-  static bool matches(std::string_view mask, std::string_view name) {
-    auto [maskBase, maskExt] = splitName(mask);
-    auto [base, ext] = splitName(name);
-    return matchPart(maskBase, base) && matchPart(maskExt, ext);
   }
 
   std::string current_;

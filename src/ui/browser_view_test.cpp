@@ -2,14 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include "ui/screen_reading.h"
+#include "testing/screen_reading.h"
 
 namespace zem {
 namespace {
 
-using ui_testing::attributeOf;
-using ui_testing::scriptedConsole;
-using ui_testing::textAt;
+using testing::attributeOf;
+using testing::scriptedConsole;
+using testing::textAt;
 
 std::string nameOf(int number) { return "S" + std::to_string(number) + ".MOD"; }
 

@@ -4,14 +4,14 @@
 
 #include <functional>
 
-#include "ui/screen_reading.h"
+#include "testing/screen_reading.h"
 
 namespace zem {
 namespace {
 
-using ui_testing::attributeOf;
-using ui_testing::scriptedConsole;
-using ui_testing::textAt;
+using testing::attributeOf;
+using testing::scriptedConsole;
+using testing::textAt;
 
 constexpr int kBlueBlank = 8 + 16 * 1;  // what clear leaves: dark grey on blue
 

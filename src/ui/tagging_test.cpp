@@ -3,14 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "ui/browser_view.h"
-#include "ui/screen_reading.h"
+#include "testing/screen_reading.h"
 
 namespace zem {
 namespace {
 
-using ui_testing::attributeOf;
-using ui_testing::scriptedConsole;
-using ui_testing::textAt;
+using testing::attributeOf;
+using testing::scriptedConsole;
+using testing::textAt;
 
 Catalogue catalogueOfSizes(std::vector<int16_t> sizes) {
   Catalogue catalogue;

@@ -8,7 +8,7 @@
 #include "console/console.h"
 #include "console/scripted_backend.h"
 
-namespace zem::ui_testing {
+namespace zem::testing {
 
 inline std::unique_ptr<Console> scriptedConsole(std::vector<Key> keys = {}) {
   auto console = std::make_unique<Console>(std::make_unique<ScriptedBackend>(keys));
@@ -33,4 +33,4 @@ inline int attributeOf(const Console& console, int row, int column, int length) 
   return first;
 }
 
-}  // namespace zem::ui_testing
+}  // namespace zem::testing

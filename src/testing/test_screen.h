@@ -8,6 +8,7 @@
 
 #include "console/console.h"
 #include "console/scripted_backend.h"
+#include "testing/screen_reading.h"
 
 namespace zem::testing {
 
@@ -31,11 +32,7 @@ struct TestScreen {
   }
 
   std::string text(int row, int column, int length) const {
-    std::string result;
-    for (int c = column; c < column + length; ++c) {
-      result += static_cast<char>(console.cellCharacter(row, c));
-    }
-    return result;
+    return textAt(console, row, column, length);
   }
 
   WatchedBackend* backend;  // owned by the console
