@@ -219,7 +219,7 @@ bool Interpreter::Session::runOutside(const CommandStage& stage, CommandIo io) {
   std::vector<std::string> words;
   for (const auto& word : stage.words) words.push_back(word.text);
   const std::string& name = words[0];
-  ProgramIo programIo{io.input, io.output};
+  ProgramIo programIo{io.input, io.output, terminal.rows()};
 
   auto program = findDosProgram(files, name);
   if (program && program->kind == ProgramKind::Batch) {
@@ -292,6 +292,7 @@ void Interpreter::runPrompt(int input, int output) {
 namespace zem {
 
 void PlainTerminalHost::setRows(int rows) {
+  rows_ = rows;
   if (::isatty(STDOUT_FILENO)) writeAllTo(STDOUT_FILENO, "\x1b[8;" + std::to_string(rows) + ";80t");
 }
 

@@ -22,6 +22,9 @@ class TerminalHost {
   virtual void endTerminalUse() = 0;
   // MODE CON: LINES=n.
   virtual void setRows(int rows) = 0;
+  // The rows the screen has now, told to the programs a command starts; 0 when unknown,
+  // so they keep what they inherited.
+  virtual int rows() const { return 0; }
 };
 
 // Leaves the terminal as it is; setRows asks an xterm-like terminal for 80 x n when
@@ -31,6 +34,10 @@ class PlainTerminalHost : public TerminalHost {
   void beginTerminalUse() override {}
   void endTerminalUse() override {}
   void setRows(int rows) override;
+  int rows() const override { return rows_; }
+
+ private:
+  int rows_ = 0;
 };
 
 struct InterpreterOptions {

@@ -1,6 +1,7 @@
 // COMMAND.COM and ZEMSSWAP.COM as the programs the build puts in the home directory.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -96,6 +97,7 @@ TEST(CommandCom, PromptRunsTypedLinesUntilExit) {
 // scenario in STANDIN, swaps out again (a new ZSWAP.BAT), quits, crashes or fails.
 const char* kStandInShell = R"(#!/bin/sh
 n=$(cat RUNS 2>/dev/null || echo 0); n=$((n+1)); echo $n > RUNS
+[ "$VORIREVA_SWAPPER" = "$PPID" ] && echo marked >> MARKS
 [ $n -gt 5 ] && exit 1
 case "$STANDIN$n" in
   cycle1) printf '@MODE CON: LINES= 50 \r\n@ECHO second>> PLAYED\r\n' > ZSWAP.BAT ;;
@@ -136,17 +138,23 @@ TEST_F(SwapperTest, RunsEachBatchOnceAndRestartsTheShellUntilItQuits) {
   EXPECT_EQ(run.output, "");  // the batch lines are silent, MODE included
   EXPECT_EQ(dir.read("PLAYED"), "first\r\nsecond\r\nthird\r\n");
   EXPECT_EQ(dir.read("RUNS"), "3\n");
+  EXPECT_EQ(dir.read("MARKS"), "marked\nmarked\nmarked\n");  // each run knows its swapper
   EXPECT_FALSE(fs::exists(dir.path() / "ZSWAP.BAT"));
 }
 
 TEST_F(SwapperTest, EndsWithoutReplayWhenTheShellEndsAnyOtherWay) {
-  for (const char* scenario : {"crash", "fail", "counted"}) {
+  struct Case {
+    const char* scenario;
+    int status;  // the shell's, handed on
+  } cases[] = {{"crash", 128 + SIGSEGV}, {"fail", 2}, {"counted", 0}};
+  for (const Case& c : cases) {
     fs::remove(dir.path() / "RUNS");
     fs::remove(dir.path() / "PLAYED");
     dir.write("ZSWAP.BAT", "@ECHO first>> PLAYED\r\n");
-    swap(scenario);
-    EXPECT_EQ(dir.read("PLAYED"), "first\r\n") << scenario;
-    EXPECT_EQ(dir.read("RUNS"), "1\n") << scenario;
+    ProgramRun run = swap(c.scenario);
+    EXPECT_EQ(WEXITSTATUS(run.status), c.status) << c.scenario;
+    EXPECT_EQ(dir.read("PLAYED"), "first\r\n") << c.scenario;
+    EXPECT_EQ(dir.read("RUNS"), "1\n") << c.scenario;
   }
 }
 

@@ -31,17 +31,39 @@ const sigset_t kStartMask = startMask();
 // Extensions DOS tries, in its order, for a name typed without one.
 constexpr const char* kProgramExtensions[] = {".COM", ".EXE", ".BAT"};
 
-ProgramKind kindOf(const std::string& dosPath) {
+// The programs of this project, delivered in the home directory. Only they read DOS
+// paths; any other program, also one named by a DOS path, reads host paths.
+constexpr const char* kDeliveredPrograms[] = {"COMMAND.COM", "ZEMSSWAP.COM", "ZEM.EXE",
+                                              "ZEM32.EXE", "VOK.EXE"};
+
+fs::path canonicalOrSelf(const fs::path& path) {
+  std::error_code error;
+  fs::path canonical = fs::weakly_canonical(path, error);
+  return error ? path : canonical;
+}
+
+// Taken before main, so that a CD in COMMAND.COM does not move it.
+const fs::path kStartFolder = canonicalOrSelf(fs::current_path());
+
+bool isDeliveredProgram(const std::string& dosPath, const fs::path& hostPath) {
+  std::string name = upperCase(namePart(dosPath));
+  bool known = false;
+  for (const char* delivered : kDeliveredPrograms) known = known || name == delivered;
+  return known && canonicalOrSelf(hostPath.parent_path()) == homeFolder();
+}
+
+ProgramKind kindOf(const std::string& dosPath, const fs::path& hostPath) {
   std::string upper = upperCase(dosPath);
   bool batch = upper.size() >= 4 && upper.compare(upper.size() - 4, 4, ".BAT") == 0;
-  return batch ? ProgramKind::Batch : ProgramKind::Project;
+  if (batch) return ProgramKind::Batch;
+  return isDeliveredProgram(dosPath, hostPath) ? ProgramKind::Project : ProgramKind::Host;
 }
 
 std::optional<FoundProgram> dosFile(DosFileSystem& files, const std::string& path) {
   if (!files.fileExists(path)) return std::nullopt;
   auto host = files.hostPath(path);
   if (!host) return std::nullopt;
-  return FoundProgram{kindOf(path), *host};
+  return FoundProgram{kindOf(path, *host), *host};
 }
 
 bool hasExtension(const std::string& word) {
@@ -78,6 +100,7 @@ void startChild(const fs::path& program, const std::vector<std::string>& argv, P
   restoreStartSignals();
   if (io.input != STDIN_FILENO) ::dup2(io.input, STDIN_FILENO);
   if (io.output != STDOUT_FILENO) ::dup2(io.output, STDOUT_FILENO);
+  if (io.rows > 0) ::setenv(kRowsVariable, std::to_string(io.rows).c_str(), 1);
   if (!workingDirectory.empty() && ::chdir(workingDirectory.c_str()) != 0) ::_exit(127);
   std::vector<char*> pointers;
   for (const auto& arg : argv) pointers.push_back(const_cast<char*>(arg.c_str()));
@@ -87,6 +110,13 @@ void startChild(const fs::path& program, const std::vector<std::string>& argv, P
 }
 
 }  // namespace
+
+fs::path homeFolder() {
+  const char* exported = std::getenv(kHomeVariable);
+  return exported && *exported ? canonicalOrSelf(exported) : kStartFolder;
+}
+
+void exportHomeFolder() { ::setenv(kHomeVariable, kStartFolder.c_str(), 1); }
 
 std::optional<FoundProgram> findDosProgram(DosFileSystem& files, const std::string& word) {
   if (word.empty()) return std::nullopt;

@@ -12,10 +12,18 @@
 namespace zem {
 
 enum class ProgramKind {
-  Project,  // a .COM, .EXE or other file found through the DOS drives: gets DOS arguments
+  Project,  // one of the project's programs in the home directory: gets DOS arguments
   Batch,    // a .BAT file, run by the interpreter
-  Host,     // found on the host PATH: gets host paths for DOS path arguments
+  Host,     // any other program, through a DOS path or the host PATH: gets host paths
 };
+
+// The home directory of the shell, where its own programs are delivered: kHomeVariable
+// when set, else the directory this process started in.
+inline constexpr const char* kHomeVariable = "VORIREVA_HOME";
+std::filesystem::path homeFolder();
+// The shell calls this at start, so that every program started below it (also from a
+// COMMAND.COM that changed its directory) knows the home.
+void exportHomeFolder();
 
 struct FoundProgram {
   ProgramKind kind = ProgramKind::Host;
@@ -33,9 +41,14 @@ std::optional<FoundProgram> findHostProgram(const std::string& word);
 std::vector<std::string> hostArguments(DosFileSystem& files,
                                        const std::vector<std::string>& arguments);
 
+// The text rows a started program should draw in (25, 43 or 50): what the last
+// MODE CON: LINES=n or the shell's launch set, whatever size the terminal itself has.
+inline constexpr const char* kRowsVariable = "VORIREVA_ROWS";
+
 struct ProgramIo {
   int input = 0;
   int output = 1;
+  int rows = 0;  // given to the program in kRowsVariable; 0 keeps what it inherited
 };
 
 // Starts `program` with `argv` (argv[0] included), default signal dispositions and the

@@ -36,17 +36,29 @@ TEST_F(InterpreterTest, ProgramsAreFoundAsDosFindsThem) {
   for (const auto& c : cases) EXPECT_EQ(run(c.line), c.output) << c.line;
 }
 
+// Only the project's own programs in the home directory read DOS paths; a program the
+// user names by a DOS path (a player of their own after "Run:") is a host program.
 TEST_F(InterpreterTest, HostProgramsGetHostPathsProjectProgramsDosPaths) {
+  ::setenv(kHomeVariable, root.path().c_str(), 1);
+  writeArgumentPrinter(root, "ZEM.EXE");
   writeArgumentPrinter(root, "TOOL.COM");
+  writeArgumentPrinter(root, "BIN/ZEM.EXE");
   root.write("MODS/SONG.MOD", "tune");
   std::string host = (root.path() / "MODS" / "SONG.MOD").string();
-  // cat from the host PATH reads the DOS path as its host file.
-  EXPECT_EQ(run("cat C:\\MODS\\SONG.MOD"), "tune");
-  EXPECT_EQ(run("CAT \\MODS\\SONG.MOD"), "tune");  // lower-cased for the PATH
-  EXPECT_EQ(run("TOOL C:\\MODS\\SONG.MOD -x"), "[C:\\MODS\\SONG.MOD]\n[-x]\n");
-  EXPECT_EQ(run("printf %s\\n C:\\MODS\\NEW.MOD plain"),
-            (root.path() / "MODS" / "NEW.MOD").string() + "\nplain\n");
-  EXPECT_EQ(run("printf [%s] C:\\NODIR\\X.MOD"), "[C:\\NODIR\\X.MOD]");  // no such parent
+  struct Case {
+    std::string line, output;
+  } cases[] = {
+      {"cat C:\\MODS\\SONG.MOD", "tune"},  // from the host PATH
+      {"CAT \\MODS\\SONG.MOD", "tune"},    // lower-cased for the PATH
+      {"ZEM C:\\MODS\\SONG.MOD -x", "[C:\\MODS\\SONG.MOD]\n[-x]\n"},
+      {"C:\\ZEM.EXE C:\\MODS\\SONG.MOD", "[C:\\MODS\\SONG.MOD]\n"},
+      {"TOOL C:\\MODS\\SONG.MOD -x", "[" + host + "]\n[-x]\n"},
+      {"C:\\BIN\\ZEM.EXE C:\\MODS\\SONG.MOD", "[" + host + "]\n"},  // not the home
+      {"printf %s\\n C:\\MODS\\NEW.MOD plain", (root.path() / "MODS" / "NEW.MOD").string() + "\nplain\n"},
+      {"printf [%s] C:\\NODIR\\X.MOD", "[C:\\NODIR\\X.MOD]"},  // no such parent
+  };
+  for (const Case& c : cases) EXPECT_EQ(run(c.line), c.output) << c.line;
+  ::unsetenv(kHomeVariable);
 }
 
 TEST_F(InterpreterTest, ProgramOutputFollowsPipesAndRedirections) {

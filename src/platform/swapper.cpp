@@ -1,9 +1,14 @@
 // The swapper's cycle: batch file, shell, and again while the shell swaps out.
 #include "platform/swapper.h"
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
+#include "platform/handover.h"
 #include "platform/programs.h"
 
 namespace zem {
@@ -12,12 +17,20 @@ namespace {
 
 constexpr const char* kBatchFile = "ZSWAP.BAT";
 constexpr const char* kSettingsFile = "VORIREVA.CFG";
+constexpr int kCannotStartShell = 127;
 constexpr int64_t kSwapCountOffset = 21;
 
 // The quit leaves swapCount 0 in the settings file.
 bool quitRecorded(DosFileSystem& files) {
   auto count = files.readAt(kSettingsFile, kSwapCountOffset, 1);
   return count && count->size() == 1 && (*count)[0] == 0;
+}
+
+// The exit status of a run that ended the cycle otherwise than cleanly.
+int statusOf(int waitStatus) {
+  if (waitStatus == -1) return kCannotStartShell;
+  if (WIFSIGNALED(waitStatus)) return 128 + WTERMSIG(waitStatus);
+  return WIFEXITED(waitStatus) ? WEXITSTATUS(waitStatus) : 1;
 }
 
 }  // namespace
@@ -32,14 +45,15 @@ int runSwapCycle(DosFileSystem& files, Interpreter& interpreter,
       return 1;
     }
     interpreter.runBatchText(*batch, 0, 1);
+    ::setenv(kSwapperVariable, std::to_string(::getpid()).c_str(), 1);
     int status = runProgram(shell, {shell.string()}, ProgramIo{});
-    if (!exitedCleanly(status)) return 1;
+    if (!exitedCleanly(status)) return statusOf(status);
     if (!files.fileExists(kBatchFile) || quitRecorded(files)) return 0;
   }
 }
 
 int runSwapper() {
-  const char* shell = std::getenv("VORIREVA_SHELL");
+  const char* shell = std::getenv(kShellVariable);
   if (!shell || !*shell) {
     std::fprintf(stderr, "ZEMSSWAP: VORIREVA_SHELL does not name the shell\n");
     return 1;
@@ -48,6 +62,23 @@ int runSwapper() {
   PlainTerminalHost terminal;
   Interpreter interpreter(files, terminal);
   return runSwapCycle(files, interpreter, shell);
+}
+
+bool swapperWaits() {
+  const char* swapper = std::getenv(kSwapperVariable);
+  return swapper && std::to_string(::getppid()) == swapper;
+}
+
+void becomeSwapper(DosFileSystem& files) {
+  std::error_code error;
+  std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+  auto swapper = files.fileExists(kSwapperProgram) ? files.hostPath(kSwapperProgram) : std::nullopt;
+  if (error || !swapper) {
+    std::fprintf(stderr, "Cannot start %s\n", kSwapperProgram);
+    return;
+  }
+  ::setenv(kShellVariable, self.c_str(), 1);
+  replaceProcess(*swapper, {});
 }
 
 }  // namespace zem
