@@ -4,23 +4,43 @@
 #include "catalogue/sort.h"
 #include "catalogue/titles.h"
 #include "config/settings_file.h"
+#include "launch/launch.h"
+#include "launch/player_command.h"
 #include "launch/quit.h"
+#include "launch/swap_out.h"
 #include "platform/memory.h"
 #include "ui/browser_view.h"
 #include "ui/main_screen.h"
 #include "ui/tagging.h"
+#include "console/primitives.h"
 
 namespace zem {
 namespace {
+
+// The interactive command interpreter of the O key.
+constexpr const char* kPromptCommand = "COMMAND";
+// Removes the list file after a direct play of the tagged songs.
+const std::string kListFileRemoval = std::string("DEL ") + kListFileName;
+
+std::string upperCase(std::string text) {
+  for (char& c : text)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return text;
+}
+
+bool isArchiveName(const std::string& fileName) {
+  std::string tail = fileName.size() >= 3 ? upperCase(fileName.substr(fileName.size() - 3)) : "";
+  return tail == "ZIP" || tail == "ARJ" || tail == "LZH";
+}
 
 class MainLoop {
  public:
   explicit MainLoop(Shell& shell) : s_(shell) {}
 
-  int run() {
+  LoopEnd run() {
     LoopState state = LoopState::Scan;
     while (state != LoopState::Ended) state = step(state);
-    return 0;
+    return end_;
   }
 
  private:
@@ -32,9 +52,9 @@ class MainLoop {
       case LoopState::KeyLoop: return keyLoop();
       case LoopState::Panel: return panel();
       case LoopState::Launch: return launch();
-      case LoopState::DirectRun: return LoopState::AfterCommand;
-      case LoopState::AfterCommand: return LoopState::MainScreen;
-      case LoopState::SwapOut: return LoopState::Ended;
+      case LoopState::DirectRun: return directRun();
+      case LoopState::AfterCommand: return afterCommand();
+      case LoopState::SwapOut: return swapOut();
       case LoopState::Quit: return quit();
       case LoopState::SaveSettings: return saveSettingsState();
       case LoopState::Ended: break;
@@ -77,10 +97,7 @@ class MainLoop {
                  ? LoopState::Page
                  : LoopState::KeyLoop;
     if (key == keys::Right) return LoopState::Panel;
-    if (key.isPlain('O')) {
-      s_.state.pendingCommand = "COMMAND";
-      return LoopState::Launch;
-    }
+    if (key.isPlain('O')) return launch(kPromptCommand);
     if (key == keys::Tab) return LoopState::Panel;
     if (key == keys::Enter) return selectedHasSize() ? playOrOpen() : LoopState::KeyLoop;
     if (key == keys::Esc) return s_.catalogue.archiveMode ? zoomOut() : LoopState::Quit;
@@ -110,8 +127,26 @@ class MainLoop {
     return LoopState::KeyLoop;
   }
 
-  // Playing and opening archives are not built yet: Enter leaves the list as it is.
-  LoopState playOrOpen() { return LoopState::KeyLoop; }
+  LoopState launch(std::string command) {
+    s_.state.pendingCommand = std::move(command);
+    return LoopState::Launch;
+  }
+
+  // Enter on an entry with a size.
+  LoopState playOrOpen() {
+    if (isArchiveName(s_.catalogue.entry(s_.state.selectedIndex).fileName))
+      return LoopState::KeyLoop;  // archives cannot be opened yet
+    return playSelection();
+  }
+
+  // The selected song, or the tagged songs through the list file.
+  LoopState playSelection() {
+    bool playList = !s_.tags.empty();
+    if (playList && !writeListFile(s_.console, s_.files, s_.catalogue, s_.tags, rowsForLaunch()))
+      return pauseThen(LoopState::MainScreen);
+    return launch(buildPlayerCommand(s_.settings, s_.catalogue, s_.state.selectedIndex, playList));
+  }
+
   // Archives cannot be opened yet; a restored list may still say it shows one. Leaving
   // that mode keeps Esc able to quit; the extracted files stay where they are.
   LoopState zoomOut() {
@@ -120,8 +155,59 @@ class MainLoop {
   }
   // The settings panel is not built yet: the list keeps the keyboard.
   LoopState panel() { return LoopState::KeyLoop; }
-  // Outside commands are not launched yet.
-  LoopState launch() { return LoopState::KeyLoop; }
+
+  int rowsForLaunch() const {
+    return launchRows(s_.settings.screenHeight, lastChannels_, lastInstrumentSlots_);
+  }
+
+  LoopState launch() {
+    launchRows_ = rowsForLaunch();
+    return launchCommand(s_.console, s_.settings, s_.state, launchRows_) == LaunchChoice::SwapOut
+               ? LoopState::SwapOut
+               : LoopState::DirectRun;
+  }
+
+  LoopState directRun() {
+    s_.commands.runCommand(s_.state.pendingCommand);
+    return LoopState::AfterCommand;
+  }
+
+  LoopState afterCommand() {
+    if (s_.catalogue.archiveMode) return LoopState::Scan;
+    if (playedTaggedList() && s_.state.pendingCommand != kListFileRemoval) {
+      s_.console.setBackground(0);
+      return launch(kListFileRemoval);
+    }
+    return LoopState::MainScreen;
+  }
+
+  // The command just run played the list file: tags are set and it names the player.
+  bool playedTaggedList() const {
+    return !s_.tags.empty() && commandRunsPlayer(s_.settings, s_.state.pendingCommand);
+  }
+
+  // Entered twice: before the settings are saved, and again after the save.
+  LoopState swapOut() {
+    if (!swapOutInProgress_) {
+      swap_.begin(s_.console, s_.settings, launchRows_);
+      swapOutInProgress_ = true;
+      return LoopState::SaveSettings;
+    }
+    swapOutInProgress_ = false;
+    if (!saveError_.empty()) s_.console.writeLine(saveError_);
+    if (!swap_.finish(s_.console, s_.files, s_.catalogue, s_.state.pendingCommand))
+      return pauseThen(LoopState::MainScreen);
+    s_.console.keepPlaceForRestart();
+    end_.startSwapper = !s_.swapperWaits;
+    return LoopState::Ended;
+  }
+
+  // A failure the user must read before the screen is drawn again.
+  LoopState pauseThen(LoopState next) {
+    s_.console.writeLine("Press any key to return.");
+    waitKey(s_.console);
+    return next;
+  }
 
   LoopState quit() {
     s_.settings.swapCount = 0;
@@ -130,21 +216,24 @@ class MainLoop {
 
   LoopState saveSettingsState() {
     saveError_ = saveSettings(s_.files, s_.settings);
-    if (swapOutInProgress_) {
-      swapOutInProgress_ = false;
-      return LoopState::SwapOut;
-    }
+    if (swapOutInProgress_) return LoopState::SwapOut;
     runQuitSequence(s_.console, s_.files, s_.commands, s_.settings, saveError_);
     return LoopState::Ended;
   }
 
   Shell& s_;
+  LoopEnd end_;
+  SwapOut swap_;
   bool swapOutInProgress_ = false;
   std::string saveError_;
+  int launchRows_ = 50;
+  // The channels and instrument slots of the module identified last.
+  int16_t lastChannels_ = 0;
+  int16_t lastInstrumentSlots_ = 0;
 };
 
 }  // namespace
 
-int runMainLoop(Shell& shell) { return MainLoop(shell).run(); }
+LoopEnd runMainLoop(Shell& shell) { return MainLoop(shell).run(); }
 
 }  // namespace zem

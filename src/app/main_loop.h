@@ -21,7 +21,14 @@ enum class LoopState {
   Ended,
 };
 
-// Runs from SCAN to the end; returns the program's exit status.
-int runMainLoop(Shell& shell);
+// How the loop ended: the program's exit status, and whether the swapper is to take
+// the shell's place (a swap-out with no swapper waiting for this run).
+struct LoopEnd {
+  int status = 0;
+  bool startSwapper = false;
+};
+
+// Runs from SCAN to the end.
+LoopEnd runMainLoop(Shell& shell);
 
 }  // namespace zem

@@ -22,6 +22,8 @@ struct Shell {
   Catalogue catalogue;
   TagList tags;
   ShellState state;
+  // A swapper started this run and waits for it to end (set at start-up).
+  bool swapperWaits = false;
 };
 
 }  // namespace zem

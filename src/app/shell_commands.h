@@ -18,6 +18,7 @@ class ConsoleTerminalHost : public TerminalHost {
   void beginTerminalUse() override { console_.suspend(); }
   void endTerminalUse() override { console_.resume(); }
   void setRows(int rows) override { console_.setRows(rows); }
+  int rows() const override { return console_.rows(); }
 
  private:
   Console& console_;

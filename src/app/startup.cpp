@@ -14,6 +14,8 @@
 #include "console/console_factory.h"
 #include "platform/dos_file_system.h"
 #include "platform/host_arguments.h"
+#include "platform/programs.h"
+#include "platform/swapper.h"
 #include "app/shell_commands.h"
 
 namespace zem {
@@ -22,7 +24,7 @@ namespace {
 constexpr int kExitError = 1;
 
 bool companionFilesPresent(Console& console, FileSystem& files) {
-  for (const char* name : {kSettingsFileName, kSwapperName}) {
+  for (const char* name : {kSettingsFileName, kSwapperProgram}) {
     if (!files.fileExists(name)) {
       console.write(std::string("Error: ") + name + " not found!");
       return false;
@@ -43,12 +45,14 @@ std::string commandTailOf(int argc, char** argv, DosFileSystem& files) {
 
 int runShell(int argc, char** argv) {
   DosFileSystem files;
-  std::unique_ptr<Console> console = makeConsole();
+  exportHomeFolder();
+  const bool swapperWaiting = swapperWaits();
+  std::unique_ptr<Console> console = makeConsole(swapperWaiting);
   if (!companionFilesPresent(*console, files)) return kExitError;
 
   CommandTail tail = parseCommandTail(commandTailOf(argc, argv, files));
   ShellInterpreter commands(files, *console);
-  Shell shell{*console, files, commands, {}, {}, {}, {}, {}};
+  Shell shell{*console, files, commands, {}, {}, {}, {}, {}, swapperWaiting};
   for (int i = 0; i < tail.swapperDisabledWords; ++i) {
     console->writeLine("Swapper disabled.");
     shell.state.swapperDisabled = true;
@@ -69,7 +73,11 @@ int runShell(int argc, char** argv) {
   if (chooseStartDirectory(tail.startDirectory, shell.catalogue, files, commands, *console) ==
       StartOutcome::EndProgram)
     return kExitError;
-  return runMainLoop(shell);
+  LoopEnd end = runMainLoop(shell);
+  if (!end.startSwapper) return end.status;
+  console.reset();  // the terminal is given back, the last screen left on it
+  becomeSwapper(files);
+  return kExitError;
 }
 
 }  // namespace zem

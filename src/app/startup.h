@@ -4,8 +4,6 @@
 
 namespace zem {
 
-inline constexpr const char* kSwapperName = "ZEMSSWAP.COM";
-
 // Returns the program's exit status.
 int runShell(int argc, char** argv);
 

@@ -55,6 +55,8 @@ class Console {
   // Around an outside program that writes to the terminal itself.
   void suspend();
   void resume();
+  // Before the program ends to be started again (a swap-out).
+  void keepPlaceForRestart() { backend_->keepPlaceForRestart(); }
 
  private:
   std::unique_ptr<ConsoleBackend> backend_;

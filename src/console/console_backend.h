@@ -37,6 +37,10 @@ class ConsoleBackend {
   // The program ends: give the terminal back as it was, leaving the last screen on it.
   virtual void shutdown(const ScreenGrid& grid) = 0;
 
+  // The program is about to end so that it can be started again later (a swap-out): a
+  // scripted backend keeps its place for the next run.
+  virtual void keepPlaceForRestart() {}
+
   // The Console's live grid, or null once the Console is gone. A backend that must act
   // when the program ends without the Console's destructor (std::exit) reads it then.
   virtual void attach(const ScreenGrid* /*grid*/) {}

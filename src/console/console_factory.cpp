@@ -21,7 +21,18 @@ namespace {
   std::exit(kBadKeyScriptStatus);
 }
 
-std::unique_ptr<ConsoleBackend> makeHeadless(const char* keysPath) {
+// Where the last run left the script, read once: the file is removed either way.
+ScriptPlace takePlace(const std::string& placePath, bool continueScript) {
+  ScriptPlace place;
+  if (continueScript) {
+    std::ifstream file(placePath);
+    if (!(file >> place.next >> place.dumps)) place = ScriptPlace{};
+  }
+  std::remove(placePath.c_str());
+  return place;
+}
+
+std::unique_ptr<ConsoleBackend> makeHeadless(const char* keysPath, bool continueScript) {
   std::ifstream file(keysPath, std::ios::binary);
   if (!file) badKeyScript(std::string("cannot read ") + keysPath);
   std::ostringstream text;
@@ -30,14 +41,17 @@ std::unique_ptr<ConsoleBackend> makeHeadless(const char* keysPath) {
   auto script = parseKeyScript(text.str(), error);
   if (!script) badKeyScript(error);
   const char* screen = std::getenv("VORIREVA_SCREEN");
-  return std::make_unique<HeadlessBackend>(std::move(*script), screen ? screen : "");
+  std::string placePath = std::string(keysPath) + ".place";
+  auto backend = std::make_unique<HeadlessBackend>(std::move(*script), screen ? screen : "");
+  backend->continueAt(takePlace(placePath, continueScript), placePath);
+  return backend;
 }
 
 }  // namespace
 
-std::unique_ptr<Console> makeConsole() {
+std::unique_ptr<Console> makeConsole(bool continueScript) {
   const char* keys = std::getenv("VORIREVA_KEYS");
-  if (keys && *keys) return std::make_unique<Console>(makeHeadless(keys));
+  if (keys && *keys) return std::make_unique<Console>(makeHeadless(keys, continueScript));
   return std::make_unique<Console>(
       std::make_unique<TerminalBackend>(STDIN_FILENO, STDOUT_FILENO));
 }

@@ -1,6 +1,10 @@
 // Makes the program's console: headless when VORIREVA_KEYS names a key script (the
 // screen goes to VORIREVA_SCREEN, if set), else the terminal on stdin and stdout.
 // A key script that cannot be read or parsed ends the program with status 2.
+//
+// A scripted run that swaps out keeps its place in FILE.place (keepPlaceForRestart);
+// the run started again after the player goes on from there when `continueScript` is
+// set, so a script plays through the swapper and never starts over.
 #pragma once
 
 #include <memory>
@@ -11,6 +15,6 @@ namespace zem {
 
 inline constexpr int kBadKeyScriptStatus = 2;
 
-std::unique_ptr<Console> makeConsole();
+std::unique_ptr<Console> makeConsole(bool continueScript = false);
 
 }  // namespace zem

@@ -1,6 +1,7 @@
 // The headless backend: a key script in, screen files out.
 #include "console/headless_backend.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cstdio>
@@ -158,6 +159,18 @@ Key HeadlessBackend::pollKey() {
 Key HeadlessBackend::waitKey() {
   if (!advanceToKey()) exhausted();
   return script_[next_++].key;
+}
+
+void HeadlessBackend::continueAt(ScriptPlace place, std::string placePath) {
+  next_ = std::min(place.next, script_.size());
+  dumps_ = place.dumps;
+  placePath_ = std::move(placePath);
+}
+
+void HeadlessBackend::keepPlaceForRestart() {
+  if (placePath_.empty()) return;
+  std::ofstream file(placePath_, std::ios::trunc);
+  file << next_ << ' ' << dumps_ << '\n';
 }
 
 void HeadlessBackend::exhausted() {

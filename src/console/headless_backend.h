@@ -38,6 +38,12 @@ std::optional<std::vector<ScriptStep>> parseKeyScript(std::string_view text,
 
 std::string formatScreen(const ScreenGrid& grid);
 
+// How far a script has run: the next step, and the dumps written so far.
+struct ScriptPlace {
+  std::size_t next = 0;
+  int dumps = 0;
+};
+
 class HeadlessBackend : public ConsoleBackend {
  public:
   // `screenPath` empty: the screen is not written anywhere.
@@ -53,6 +59,11 @@ class HeadlessBackend : public ConsoleBackend {
   void resume() override {}
   void shutdown(const ScreenGrid& grid) override;
   void attach(const ScreenGrid* grid) override { live_ = grid; }
+  // Writes the place into the file named by continueAt.
+  void keepPlaceForRestart() override;
+
+  // Starts the script at `place`; keepPlaceForRestart writes to `placePath`.
+  void continueAt(ScriptPlace place, std::string placePath);
 
   // Writes FILE once: at shutdown, or from the exit hook when the program calls exit.
   void finish();
@@ -67,6 +78,7 @@ class HeadlessBackend : public ConsoleBackend {
   std::vector<ScriptStep> script_;
   std::size_t next_ = 0;
   std::string screenPath_;
+  std::string placePath_;
   int dumps_ = 0;
   long emptyPolls_ = 0;
   bool finished_ = false;

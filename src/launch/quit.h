@@ -7,13 +7,11 @@
 
 #include "config/player_settings.h"
 #include "console/console.h"
+#include "launch/launch_files.h"
 #include "platform/command_runner.h"
 #include "platform/file_system.h"
 
 namespace zem {
-
-inline constexpr const char* kListFileName = "VORIREVA.@@@";
-inline constexpr const char* kBatchFileName = "ZSWAP.BAT";
 
 // Rows of the notice when the screen height is Auto.
 inline constexpr int kNoticeRowsForAuto = 25;
