@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -120,6 +121,9 @@ class ShellWorld {
   }
   std::string read(const std::string& relative) const { return root_->read(relative); }
 
+  // Set for every run, over the defaults (ZEM_OUTPUT=null, ...).
+  std::map<std::string, std::string> environment;
+
   ShellRun run(const std::vector<std::string>& arguments, const std::string& keys) const {
     auto keyFile = root() / "keys.txt";
     auto screenFile = root() / "screen.txt";
@@ -127,11 +131,16 @@ class ShellWorld {
     root_->write("keys.txt", keys);
     std::vector<std::string> args = {std::string(VORIREVA_BUILD_DIR) + "/vorireva"};
     args.insert(args.end(), arguments.begin(), arguments.end());
-    std::vector<std::string> env = {"VORIREVA_KEYS=" + keyFile.string(),
-                                    "VORIREVA_SCREEN=" + screenFile.string(),
-                                    "VORIREVA_DRIVES=C=" + root().string(),
-                                    "PATH=" + std::string(std::getenv("PATH") ?: "/usr/bin:/bin"),
-                                    "HOME=" + root().string(), "ZEM_OUTPUT=null"};
+    std::map<std::string, std::string> variables = {
+        {"VORIREVA_KEYS", keyFile.string()},
+        {"VORIREVA_SCREEN", screenFile.string()},
+        {"VORIREVA_DRIVES", "C=" + root().string()},
+        {"PATH", std::getenv("PATH") ?: "/usr/bin:/bin"},
+        {"HOME", root().string()},
+        {"ZEM_OUTPUT", "null"}};
+    for (const auto& [name, value] : environment) variables[name] = value;
+    std::vector<std::string> env;
+    for (const auto& [name, value] : variables) env.push_back(name + "=" + value);
     ShellRun result;
     result.exitStatus = spawnAndWait(args, env, outputFile);
     result.output = root_->read("output.txt");

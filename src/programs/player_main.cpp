@@ -4,13 +4,16 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <iostream>
 #include <random>
 
 #include "console/console_factory.h"
 #include "platform/dos_file_system.h"
+#include "platform/programs.h"
 #include "player/child_command.h"
+#include "player/failure_pause.h"
 #include "player/player.h"
 #include "player/player_screen.h"
 #include "player/program_identity.h"
@@ -20,13 +23,19 @@ namespace {
 
 constexpr int kUsageError = 2;
 
-// The rows the launch set for the terminal: the largest screen height that fits.
+// The rows the launch asked for (VORIREVA_ROWS, set by MODE or the shell), as far as the
+// terminal holds them; without a request, the largest screen height that fits.
 int terminalRows() {
+  int fits = 25;
   winsize size{};
-  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0) return 25;
-  for (int rows : {50, 43})
-    if (size.ws_row >= rows) return rows;
-  return 25;
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0) {
+    for (int rows : {50, 43})
+      if (size.ws_row >= rows && fits == 25) fits = rows;
+  }
+  const char* asked = std::getenv(zem::kRowsVariable);
+  int requested = asked ? std::atoi(asked) : 0;
+  if (requested == 25 || requested == 43 || requested == 50) return std::min(requested, fits);
+  return fits;
 }
 
 std::optional<double> secondsLimit(const char* text, bool& valid) {
@@ -79,7 +88,7 @@ int playLive(zem::PlayerSetup& setup, zem::DosFileSystem& files, zem::AudioOutpu
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int play(int argc, char** argv) {
   const zem::ProgramIdentity program = zem::identifyProgram(argc > 0 ? argv[0] : "ZEM");
   zem::ParsedOptions parsed = zem::parsePlayerOptions(std::vector<std::string>(argv + 1, argv + argc));
   if (!parsed.options) {
@@ -110,4 +119,10 @@ int main(int argc, char** argv) {
   if (choice.output->isLive()) return playLive(setup, files, *choice.output, program);
   zem::TextReport report(std::cout, std::cerr);
   return zem::Player(setup, files, *choice.output, report).run();
+}
+
+int main(int argc, char** argv) {
+  int status = play(argc, argv);
+  if (status != zem::kPlayedAll) zem::pauseAfterFailure(STDIN_FILENO, stderr);
+  return status;
 }
