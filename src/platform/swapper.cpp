@@ -2,6 +2,7 @@
 #include "platform/swapper.h"
 
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -58,10 +59,19 @@ int runSwapper() {
     std::fprintf(stderr, "ZEMSSWAP: VORIREVA_SHELL does not name the shell\n");
     return 1;
   }
+  // A shell that was killed could not give the terminal back; the swapper does.
+  termios modes{};
+  bool terminal = ::isatty(STDIN_FILENO) && ::tcgetattr(STDIN_FILENO, &modes) == 0;
   DosFileSystem files;
-  PlainTerminalHost terminal;
-  Interpreter interpreter(files, terminal);
-  return runSwapCycle(files, interpreter, shell);
+  PlainTerminalHost host;
+  Interpreter interpreter(files, host);
+  int status = runSwapCycle(files, interpreter, shell);
+  if (status != 0 && terminal) {
+    ::tcsetattr(STDIN_FILENO, TCSANOW, &modes);
+    std::fputs("\x1b[0m\x1b[?25h\n", stdout);
+    std::fflush(stdout);
+  }
+  return status;
 }
 
 bool swapperWaits() {
