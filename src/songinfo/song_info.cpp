@@ -1,0 +1,83 @@
+// Identifying the selected module: one read of the first bytes its format needs, the
+// format name in the message area, and the statistics lines for the I key.
+#include "songinfo/song_info.h"
+
+#include <string>
+#include <utility>
+
+#include "console/primitives.h"
+#include "songinfo/module_bytes.h"
+#include "songinfo/module_formats.h"
+
+namespace zem {
+namespace {
+
+constexpr int kWhite = 15;
+constexpr int kYellow = 14;
+constexpr int kBlack = 0;
+
+void writeLabel(Console& console, const char* label) {
+  console.setForeground(kWhite);
+  console.write(label);
+}
+
+void writeFigure(Console& console, int16_t value) {
+  console.setForeground(kYellow);
+  console.writeNumber(value);
+}
+
+void writeStatistics(Console& console, const ModuleStats& stats) {
+  console.setBackground(kBlack);
+  if (stats.channels != 0) {
+    console.moveTo(47, 3);
+    writeLabel(console, "Channels:");
+    writeFigure(console, stats.channels);
+  }
+  if (stats.patterns != 0) {
+    console.moveTo(47, 25);
+    writeLabel(console, "Patterns:");
+    writeFigure(console, stats.patterns);
+  }
+  if (stats.instrumentSlots != 0) {
+    console.moveTo(48, 3);
+    writeLabel(console, "Instruments:");
+    writeFigure(console, stats.usedInstruments);
+    writeLabel(console, "of");
+    writeFigure(console, stats.instrumentSlots);
+  }
+  console.setForeground(kWhite);
+}
+
+}  // namespace
+
+ModuleStats identifyModule(Console& console, FileSystem& files, const Catalogue& catalogue,
+                           int16_t entryNumber) {
+  console.setColours(kWhite, kBlack);
+  clearMessageArea(console);
+  if (entryNumber < 1 || entryNumber > catalogue.count()) return {};
+  const std::string& fileName = catalogue.entry(entryNumber).fileName;
+  const FormatBranch* branch = formatBranchFor(fileName);
+  if (!branch) return {};
+
+  const std::string path = catalogue.currentPath + fileName;
+  auto header = files.readHeader(path, branch->headerBytes);
+  if (!header) {
+    console.write("Cannot read " + fileName);
+    return {};
+  }
+  ModuleBytes bytes(std::move(*header), [&files, &path](int64_t offset, size_t count) {
+    return files.readAt(path, offset, count);
+  });
+  ModuleStats stats = identifyBytes(*branch, fileName, bytes);
+  console.writeLine(stats.formatName);
+  return stats;
+}
+
+ModuleStats showSongInfo(Console& console, FileSystem& files, const Catalogue& catalogue,
+                         int16_t entryNumber) {
+  ModuleStats stats = identifyModule(console, files, catalogue, entryNumber);
+  writeStatistics(console, stats);
+  return stats;
+}
+
+}  // namespace zem
