@@ -34,14 +34,17 @@ std::string shellCommand(const ShellWorld& world, const std::string& output, int
          "/after.txt; echo SHELL-\"\"" + std::to_string(run) + "-ENDED";
 }
 
-// Process ids whose program is the shell.
-std::vector<pid_t> shellProcesses() {
+// Process ids of shells running in this world's home (other tests run shells too).
+std::vector<pid_t> shellProcesses(const ShellWorld& world) {
   fs::path shell = fs::canonical(fs::path(VORIREVA_BUILD_DIR) / "vorireva");
+  fs::path home = fs::canonical(world.home());
   std::vector<pid_t> found;
   for (const auto& entry : fs::directory_iterator("/proc")) {
     std::error_code error;
     fs::path exe = fs::read_symlink(entry.path() / "exe", error);
-    if (!error && exe == shell) found.push_back(std::stoi(entry.path().filename().string()));
+    if (error || exe != shell) continue;
+    fs::path cwd = fs::read_symlink(entry.path() / "cwd", error);
+    if (!error && cwd == home) found.push_back(std::stoi(entry.path().filename().string()));
   }
   return found;
 }
@@ -72,7 +75,7 @@ TEST(PlayingTerminal, TwoSongsThroughTheSwapperThenQuit) {
   ASSERT_TRUE(tmux.waitFor("Demo Tune One")) << tmux.capture();
   tmux.key("Enter");
   ASSERT_TRUE(tmux.waitFor("State       Playing")) << tmux.capture();
-  EXPECT_TRUE(shellProcesses().empty());  // swapped out: only the swapper and the player
+  EXPECT_TRUE(shellProcesses(world).empty());  // swapped out: only the swapper and the player
   ASSERT_TRUE(tmux.waitFor(kListShown)) << tmux.capture();  // the list is back
   EXPECT_EQ(swapCountIn(world), 1);
   tmux.key("Down");
@@ -100,10 +103,10 @@ TEST(PlayingTerminal, PlaysAgainAfterTheShellWasKilledInACycle) {
   ASSERT_TRUE(tmux.waitFor("Demo Tune One")) << tmux.capture();
   tmux.key("Enter");
   // Rendered through the batch file and the player, then the list again.
-  ASSERT_TRUE(eventually([&] { return fs::exists(wav) && !shellProcesses().empty(); }));
+  ASSERT_TRUE(eventually([&] { return fs::exists(wav) && !shellProcesses(world).empty(); }));
   ASSERT_TRUE(tmux.waitFor(kListShown)) << tmux.capture();
   EXPECT_GT(fs::file_size(wav), 44u);
-  for (pid_t shell : shellProcesses()) ::kill(shell, SIGKILL);
+  for (pid_t shell : shellProcesses(world)) ::kill(shell, SIGKILL);
   ASSERT_TRUE(tmux.waitFor("SHELL-1-ENDED")) << tmux.capture();
   EXPECT_EQ(world.read("before.txt"), world.read("after.txt"));  // the swapper restored it
   EXPECT_EQ(swapCountIn(world), 1);
@@ -113,7 +116,7 @@ TEST(PlayingTerminal, PlaysAgainAfterTheShellWasKilledInACycle) {
   tmux.key("Enter");
   ASSERT_TRUE(tmux.waitFor("Demo Tune One")) << tmux.capture();
   tmux.key("Enter");
-  ASSERT_TRUE(eventually([&] { return fs::exists(wav) && !shellProcesses().empty(); }));
+  ASSERT_TRUE(eventually([&] { return fs::exists(wav) && !shellProcesses(world).empty(); }));
   ASSERT_TRUE(tmux.waitFor(kListShown)) << tmux.capture();
   tmux.key("Escape");
   ASSERT_TRUE(tmux.waitFor("SHELL-2-ENDED")) << tmux.capture();

@@ -4,11 +4,14 @@
 #include "catalogue/sort.h"
 #include "catalogue/titles.h"
 #include "config/settings_file.h"
+#include "files/archive_view.h"
+#include "files/file_commands.h"
 #include "launch/launch.h"
 #include "launch/player_command.h"
 #include "launch/quit.h"
 #include "launch/swap_out.h"
 #include "platform/memory.h"
+#include "songinfo/song_info.h"
 #include "ui/browser_view.h"
 #include "ui/main_screen.h"
 #include "ui/tagging.h"
@@ -21,17 +24,6 @@ namespace {
 constexpr const char* kPromptCommand = "COMMAND";
 // Removes the list file after a direct play of the tagged songs.
 const std::string kListFileRemoval = std::string("DEL ") + kListFileName;
-
-std::string upperCase(std::string text) {
-  for (char& c : text)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return text;
-}
-
-bool isArchiveName(const std::string& fileName) {
-  std::string tail = fileName.size() >= 3 ? upperCase(fileName.substr(fileName.size() - 3)) : "";
-  return tail == "ZIP" || tail == "ARJ" || tail == "LZH";
-}
 
 class MainLoop {
  public:
@@ -70,6 +62,10 @@ class MainLoop {
   LoopState mainScreen() {
     drawFrame(s_.console);
     loadCatalogue(s_.catalogue, s_.state, s_.settings, s_.files, s_.commands, s_.console);
+    if (!pendingMessage_.empty()) {
+      s_.console.write(pendingMessage_);
+      pendingMessage_.clear();
+    }
     drawPanel(s_.console, s_.settings, s_.effects, freeMemoryBytes(), s_.state.memoryAllowance,
               s_.catalogue.archiveMode);
     return LoopState::Page;
@@ -101,8 +97,14 @@ class MainLoop {
     if (key == keys::Tab) return LoopState::Panel;
     if (key == keys::Enter) return selectedHasSize() ? playOrOpen() : LoopState::KeyLoop;
     if (key == keys::Esc) return s_.catalogue.archiveMode ? zoomOut() : LoopState::Quit;
-    if (key.isPlain('I') || key.isPlain('R') || key.isPlain('C') || key.isPlain('D'))
-      return LoopState::KeyLoop;  // song information and file actions are not built yet
+    if (key.isPlain('I')) {
+      if (selectedHasSize())
+        keepStatistics(showSongInfo(s_.console, s_.files, s_.catalogue, s_.state.selectedIndex));
+      return LoopState::KeyLoop;
+    }
+    if (key.isPlain('R')) return selectedHasSize() ? launchOrStay(renameFile(files(), s_.settings)) : LoopState::KeyLoop;
+    if (key.isPlain('C')) return selectedHasSize() ? launchOrStay(copyFiles(files())) : LoopState::KeyLoop;
+    if (key.isPlain('D')) return selectedHasSize() ? launchOrStay(deleteFiles(files())) : LoopState::KeyLoop;
     if (key.isPlain('S')) {
       toggleSortOrder(s_.catalogue, s_.settings, s_.console);
       return LoopState::Page;
@@ -132,10 +134,25 @@ class MainLoop {
     return LoopState::Launch;
   }
 
+  FileCommandContext files() { return {s_.console, s_.catalogue, s_.tags, s_.state, taggedRun_}; }
+
+  // A command to launch, or the key loop again when there is none.
+  LoopState launchOrStay(std::optional<std::string> command) {
+    return command ? launch(std::move(*command)) : LoopState::KeyLoop;
+  }
+
+  void keepStatistics(const ModuleStats& stats) {
+    lastChannels_ = stats.channels;
+    lastInstrumentSlots_ = stats.instrumentSlots;
+  }
+
   // Enter on an entry with a size.
   LoopState playOrOpen() {
-    if (isArchiveName(s_.catalogue.entry(s_.state.selectedIndex).fileName))
-      return LoopState::KeyLoop;  // archives cannot be opened yet
+    const int16_t selected = s_.state.selectedIndex;
+    if (s_.settings.screenHeight == kAutoScreenHeight)  // the launch rows come from the song
+      keepStatistics(identifyModule(s_.console, s_.files, s_.catalogue, selected));
+    if (isArchiveName(s_.catalogue.entry(selected).fileName))
+      return launchOrStay(zoomIn(s_.console, s_.catalogue, s_.files, s_.commands, selected));
     return playSelection();
   }
 
@@ -147,10 +164,8 @@ class MainLoop {
     return launch(buildPlayerCommand(s_.settings, s_.catalogue, s_.state.selectedIndex, playList));
   }
 
-  // Archives cannot be opened yet; a restored list may still say it shows one. Leaving
-  // that mode keeps Esc able to quit; the extracted files stay where they are.
   LoopState zoomOut() {
-    s_.catalogue.archiveMode = false;
+    pendingMessage_ = zem::zoomOut(s_.console, s_.catalogue, s_.files, s_.commands);
     return LoopState::Scan;
   }
   // The settings panel is not built yet: the list keeps the keyboard.
@@ -173,11 +188,14 @@ class MainLoop {
   }
 
   LoopState afterCommand() {
+    if (auto next = continueTaggedRun(files())) return launch(std::move(*next));
     if (s_.catalogue.archiveMode) return LoopState::Scan;
     if (playedTaggedList() && s_.state.pendingCommand != kListFileRemoval) {
       s_.console.setBackground(0);
       return launch(kListFileRemoval);
     }
+    // The last file was deleted: the scan gives the placeholder.
+    if (s_.catalogue.count() == 0) return LoopState::Scan;
     return LoopState::MainScreen;
   }
 
@@ -222,6 +240,8 @@ class MainLoop {
   }
 
   Shell& s_;
+  std::optional<TaggedRun> taggedRun_;
+  std::string pendingMessage_;  // for the message area once the list is loaded
   LoopEnd end_;
   SwapOut swap_;
   bool swapOutInProgress_ = false;

@@ -56,9 +56,10 @@ TEST(LaunchCommand, ScreenAndChoice) {
     state.swapperDisabled = c.swapperDisabled;
     EXPECT_EQ(launchCommand(screen.console, settings, state, 43), c.choice) << c.command;
     EXPECT_EQ(screen.console.rows(), 43);
-    if (std::string(c.command) != "COMMAND")  // covered by the prompt's own line
+    if (std::string(c.command) != "COMMAND") {  // covered by the prompt's own line
       EXPECT_EQ(screen.text(2, 1, 9 + std::string(c.command).size()),
                 std::string("Loading: ") + c.command);
+    }
     EXPECT_EQ(screen.console.cellAttribute(2, 1), 14 + 16 * 1);
     EXPECT_EQ(screen.console.cursorRow(), 3);
   }

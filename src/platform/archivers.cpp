@@ -6,6 +6,8 @@
 #include "platform/archivers.h"
 
 #include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <system_error>
 
@@ -56,11 +58,21 @@ const char* archiveName(const std::string& tool) {
   return "archive.lzh";
 }
 
-// The Debian program's argument vector, run in the staging folder.
-std::vector<std::string> toolArguments(const std::string& tool, const fs::path& program) {
+// unzip's status when it skipped entries it had no password for.
+constexpr int kUnzipBadPassword = 82;
+
+// The Debian program's argument vector, run in the staging folder. unzip asks for the
+// password of an encrypted entry on the terminal; with input that is no terminal nobody
+// could answer, so it is given an empty one and skips the entry instead of waiting.
+std::vector<std::string> toolArguments(const std::string& tool, const fs::path& program,
+                                       bool canAsk) {
   std::string archive = archiveName(tool), into = kExtractedFolder;
-  if (tool == "PKUNZIP")  // -j: no stored folders; -o: overwrite
-    return {program.string(), "-o", "-j", "-qq", archive, "-d", into};
+  if (tool == "PKUNZIP") {  // -j: no stored folders; -o: overwrite
+    std::vector<std::string> args{program.string(), "-o", "-j", "-qq"};
+    if (!canAsk) args.insert(args.end(), {"-P", ""});
+    args.insert(args.end(), {archive, "-d", into});
+    return args;
+  }
   if (tool == "ARJ")  // e: without paths; -y: yes to every question
     return {program.string(), "e", "-y", archive, into + "/"};
   // LHA: e extract, f overwrite without asking, i ignore paths, q quiet, w= the folder
@@ -88,13 +100,18 @@ std::optional<fs::path> makeStaging(const fs::path& directory, const fs::path& a
   return std::nullopt;
 }
 
-// Moves every regular file below `extracted` into `directory`.
+// Moves every regular file below `extracted` into `directory`. Hidden names (a Mac's
+// ._name files) stay behind: the DOS listing would never show them, so DEL *.* could not
+// take them and the extraction folder would never empty.
 void flattenInto(const fs::path& extracted, const fs::path& directory) {
   std::error_code error;
   std::vector<fs::path> found;
   for (auto it = fs::recursive_directory_iterator(extracted, error);
-       !error && it != fs::recursive_directory_iterator(); it.increment(error))
-    if (it->symlink_status(error).type() == fs::file_type::regular) found.push_back(it->path());
+       !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
+    bool hidden = it->path().filename().string().starts_with(".");
+    if (!hidden && it->symlink_status(error).type() == fs::file_type::regular)
+      found.push_back(it->path());
+  }
   for (const auto& file : found) {
     fs::path target = directory / file.filename();
     if (fs::symlink_status(target, error).type() == fs::file_type::directory) continue;
@@ -136,7 +153,11 @@ void runArchiver(DosFileSystem& files, const std::vector<std::string>& words, Pr
     say(program ? "Cannot extract into " + request->directory : "Bad command or file name");
     return;
   }
-  runProgram(program->hostPath, toolArguments(tool, program->hostPath), io, *staging);
+  bool canAsk = ::isatty(io.input);
+  int status = runProgram(program->hostPath, toolArguments(tool, program->hostPath, canAsk), io,
+                          *staging);
+  if (tool == "PKUNZIP" && !canAsk && WIFEXITED(status) && WEXITSTATUS(status) == kUnzipBadPassword)
+    say("Encrypted files skipped: no password can be typed here");
   flattenInto(*staging / kExtractedFolder, *directory);
   fs::remove_all(*staging, error);
 }

@@ -47,6 +47,11 @@ int16_t TagList::element(int position) const {
   return static_cast<int16_t>(low | (high << 8));
 }
 
+void TagList::setElement(int position, int16_t entry) {
+  if (position < 1 || position > size()) return;
+  bytes_.replace(static_cast<size_t>(position - 1) * 2, 2, encodeElement(entry));
+}
+
 void TagList::removeElement(int position) {
   if (position < 1 || position > size()) return;
   bytes_.erase(static_cast<size_t>(position - 1) * 2, 2);

@@ -20,6 +20,8 @@ class TagList {
   int size() const { return static_cast<int>(bytes_.size() / 2); }
   int16_t element(int position) const;  // 1-based
   void removeElement(int position);     // later elements move up one place
+  // A delete run may leave two elements naming one entry for a while.
+  void setElement(int position, int16_t entry);
   const std::string& bytes() const { return bytes_; }
 
  private:

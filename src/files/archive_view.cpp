@@ -1,0 +1,84 @@
+#include "files/archive_view.h"
+
+#include "console/primitives.h"
+#include "platform/quoting.h"
+
+namespace zem {
+namespace {
+
+const std::string kFolderSuffix = std::string(kExtractionFolder) + "\\";
+
+struct Archiver {
+  const char* extension;
+  const char* prefix;
+};
+
+constexpr Archiver kArchivers[] = {
+    {"ZIP", "PKUNZIP "},
+    {"ARJ", "ARJ e "},
+    {"LZH", "LHA e "},
+};
+
+std::string tailOf(const std::string& fileName) {
+  std::string tail = fileName.size() >= 3 ? fileName.substr(fileName.size() - 3) : fileName;
+  for (char& c : tail)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return tail;
+}
+
+const Archiver* archiverFor(const std::string& fileName) {
+  for (const Archiver& archiver : kArchivers)
+    if (tailOf(fileName) == archiver.extension) return &archiver;
+  return nullptr;
+}
+
+bool insideArchive(const Catalogue& catalogue) {
+  return catalogue.archiveMode && catalogue.currentPath.ends_with(kFolderSuffix);
+}
+
+// Every file of the extraction folder `folder` (ending in a backslash), silently.
+void emptyFolder(CommandRunner& commands, const std::string& folder) {
+  commands.runCommand("ECHO Y | DEL " + quoteArgument(folder + "*.*") + " > NUL");
+}
+
+}  // namespace
+
+bool isArchiveName(const std::string& fileName) { return archiverFor(fileName) != nullptr; }
+
+std::optional<std::string> zoomIn(Console& console, Catalogue& catalogue, FileSystem& files,
+                                  CommandRunner& commands, int16_t entry) {
+  if (catalogue.archiveMode) {
+    clearMessageArea(console);
+    console.setColours(15, 0);
+    console.write("Close this archive with Esc to open another.");
+    return std::nullopt;
+  }
+  const std::string path = catalogue.currentPath;
+  const std::string folder = path + kFolderSuffix;
+  const std::string& name = catalogue.entry(entry).fileName;
+  catalogue.archiveMode = true;
+  std::string line = std::string(archiverFor(name)->prefix) + quoteArgument(path + name) + " " +
+                     quoteArgument(folder);
+  if (files.directoryExists(path + kExtractionFolder)) emptyFolder(commands, folder);
+  else files.createDirectory(path + kExtractionFolder);
+  catalogue.currentPath = folder;
+  return line;
+}
+
+std::string zoomOut(Console& console, Catalogue& catalogue, FileSystem& files,
+                    CommandRunner& commands) {
+  clearMessageArea(console);
+  console.setColours(15, 0);
+  console.writeLine("Zooming out...");
+  std::string message;
+  if (insideArchive(catalogue)) {
+    emptyFolder(commands, catalogue.currentPath);
+    catalogue.currentPath.resize(catalogue.currentPath.size() - kFolderSuffix.size());
+    const std::string folder = catalogue.currentPath + kExtractionFolder;
+    if (!files.removeDirectory(folder)) message = "$ARC is kept: something is left in it.";
+  }
+  catalogue.archiveMode = false;
+  return message;
+}
+
+}  // namespace zem
