@@ -57,6 +57,13 @@ std::string readItem(const std::string& text, size_t from) {
   return text.substr(start, end == std::string::npos ? std::string::npos : end - start);
 }
 
+// A path the item rule would not give back as it is: one with a comma or a line end in
+// it, or one beginning with a blank or a double quote.
+bool needsQuotes(const std::string& path) {
+  return path.find_first_of(",\r\n") != std::string::npos ||
+         (!path.empty() && (path.front() == ' ' || path.front() == '"'));
+}
+
 }  // namespace
 
 EncodedSettings encodeSettings(const PlayerSettings& settings) {
@@ -73,7 +80,14 @@ EncodedSettings encodeSettings(const PlayerSettings& settings) {
   auto buffer = static_cast<uint16_t>(settings.dmaBuffer);
   encoded.bytes[kDmaBufferOffset] = static_cast<char>(buffer & 0xFF);
   encoded.bytes[kDmaBufferOffset + 1] = static_cast<char>(buffer >> 8);
-  encoded.bytes += settings.chosenPlayerPath();
+  const std::string& path = settings.chosenPlayerPath();
+  if (!needsQuotes(path)) {
+    encoded.bytes += path;
+  } else if (path.find('"') == std::string::npos) {
+    encoded.bytes += '"' + path + '"';
+  } else {
+    encoded.unfitPath = true;
+  }
   return encoded;
 }
 
@@ -102,6 +116,9 @@ std::string saveSettings(FileSystem& files, const PlayerSettings& settings) {
   if (!encoded.unfitField.empty())
     return "Settings not saved: " + encoded.unfitField + " " +
            std::to_string(encoded.unfitValue) + " does not fit " + kSettingsFileName + ".";
+  if (encoded.unfitPath)
+    return "Settings not saved: the player path " + settings.chosenPlayerPath() +
+           " holds a double quote.";
   if (!files.writeFile(kSettingsFileName, encoded.bytes))
     return std::string("Settings not saved: ") + kSettingsFileName + " cannot be written.";
   return {};

@@ -93,6 +93,43 @@ TEST(SettingsFile, NeverStoresAValueThatDoesNotFitItsByte) {
   EXPECT_EQ(files.contents("VORIREVA.CFG"), kEdgeFile);
 }
 
+TEST(SettingsFile, PathsTheItemRuleWouldCutAreSavedInQuotes) {
+  const struct {
+    std::string path, stored;
+  } cases[] = {
+      {"C:\\PLAYERS\\ZEM.EXE", "C:\\PLAYERS\\ZEM.EXE"},
+      {"C:\\A,B\\ZEM.EXE", "\"C:\\A,B\\ZEM.EXE\""},
+      {" ZEM.EXE", "\" ZEM.EXE\""},
+      {"ZEM.EXE /X", "ZEM.EXE /X"},
+      {"A\"B.EXE", "A\"B.EXE"},  // a quote inside is given back unquoted
+      {"", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    PlayerSettings s;
+    s.player = 3;
+    s.playerPath[3] = c.path;
+    testing::FakeFileSystem files;
+    ASSERT_EQ(saveSettings(files, s), "");
+    EXPECT_EQ(files.contents("VORIREVA.CFG")->substr(23), c.stored);
+    PlayerSettings loaded;
+    ASSERT_EQ(loadSettings(files, loaded), "");
+    EXPECT_EQ(loaded.playerPath[3], c.path);
+  }
+}
+
+TEST(SettingsFile, APathThatNeedsQuotesAndHoldsOneIsNotSaved) {
+  for (const std::string path : {"\"ZEM.EXE", "A,\"B.EXE"}) {
+    testing::FakeFileSystem files;
+    files.addFile("VORIREVA.CFG", kEdgeFile);
+    PlayerSettings s;
+    s.playerPath[1] = path;
+    EXPECT_EQ(saveSettings(files, s),
+              "Settings not saved: the player path " + path + " holds a double quote.");
+    EXPECT_EQ(files.contents("VORIREVA.CFG"), kEdgeFile);
+  }
+}
+
 TEST(SettingsFile, SwapCountStopsAtTheLargestByte) {
   PlayerSettings s;
   s.swapCount = 254;
