@@ -36,6 +36,9 @@ constexpr std::array<ByteField, 21> kByteFields = {{
     {22, &PlayerSettings::effect, "Effect"},
 }};
 
+// Names the player path as the unfit field when it cannot be kept.
+constexpr const char* kPlayerPathField = "Player path";
+
 constexpr size_t kDmaBufferOffset = 5;
 constexpr size_t kPlayerOffset = 20;
 
@@ -85,8 +88,8 @@ EncodedSettings encodeSettings(const PlayerSettings& settings) {
     encoded.bytes += path;
   } else if (path.find('"') == std::string::npos) {
     encoded.bytes += '"' + path + '"';
-  } else {
-    encoded.unfitPath = true;
+  } else if (encoded.unfitField.empty()) {
+    encoded.unfitField = kPlayerPathField;
   }
   return encoded;
 }
@@ -113,12 +116,12 @@ std::string loadSettings(FileSystem& files, PlayerSettings& settings) {
 
 std::string saveSettings(FileSystem& files, const PlayerSettings& settings) {
   EncodedSettings encoded = encodeSettings(settings);
+  if (encoded.unfitField == kPlayerPathField)
+    return "Settings not saved: the player path " + settings.chosenPlayerPath() +
+           " holds a double quote.";
   if (!encoded.unfitField.empty())
     return "Settings not saved: " + encoded.unfitField + " " +
            std::to_string(encoded.unfitValue) + " does not fit " + kSettingsFileName + ".";
-  if (encoded.unfitPath)
-    return "Settings not saved: the player path " + settings.chosenPlayerPath() +
-           " holds a double quote.";
   if (!files.writeFile(kSettingsFileName, encoded.bytes))
     return std::string("Settings not saved: ") + kSettingsFileName + " cannot be written.";
   return {};

@@ -14,14 +14,11 @@ inline constexpr const char* kSettingsFileName = "VORIREVA.CFG";
 inline constexpr size_t kSettingsLayoutBytes = 23;
 
 // The bytes saveSettings writes, or the name of the first field whose value does not fit
-// its byte: such a record is never stored as something else. A player path that the
-// loader's item rule would cut is written in double quotes; one that needs them and holds
-// a double quote itself cannot be kept.
+// its byte: such a record is never stored as something else.
 struct EncodedSettings {
   std::string bytes;
   std::string unfitField;  // empty when every field fits
   int16_t unfitValue = 0;
-  bool unfitPath = false;
 };
 EncodedSettings encodeSettings(const PlayerSettings& settings);
 
