@@ -1,0 +1,187 @@
+#include "files/file_commands.h"
+
+#include <gtest/gtest.h>
+
+#include "files/archive_view.h"
+#include "testing/fake_platform.h"
+#include "testing/test_screen.h"
+
+namespace zem {
+namespace {
+
+using testing::TestScreen;
+
+Catalogue folderOf(std::initializer_list<const char*> names) {
+  Catalogue catalogue;
+  catalogue.currentPath = "C:\\MODS\\";
+  for (const char* name : names) catalogue.entries.push_back({name, std::string(24, ' '), 4});
+  return catalogue;
+}
+
+std::vector<Key> typed(const std::string& text, bool enter = true) {
+  std::vector<Key> keys = ScriptedBackend::typing(text);
+  if (enter) keys.push_back(keys::Enter);
+  return keys;
+}
+
+struct Fixture {
+  explicit Fixture(std::vector<Key> keys, std::initializer_list<const char*> names = {"SONG.MOD"})
+      : screen(std::move(keys)), catalogue(folderOf(names)) {}
+  FileCommandContext context() { return {screen.console, catalogue, tags, state, run}; }
+
+  TestScreen screen;
+  Catalogue catalogue;
+  TagList tags;
+  ShellState state;
+  std::optional<TaggedRun> run;
+};
+
+TEST(FileCommands, SingleFileCommandLinesAndPrompts) {
+  Fixture copy(typed("A:\\"));
+  EXPECT_EQ(copyFiles(copy.context()), "COPY C:\\MODS\\SONG.MOD A:\\");
+  EXPECT_EQ(copy.screen.text(46, 3, 22), "Copy SONG.MOD to: A:\\ ");
+  EXPECT_EQ(copy.state.lastKey, "A:\\");
+
+  Fixture remove({Key::plain('y')});
+  EXPECT_EQ(deleteFiles(remove.context()), "DEL C:\\MODS\\SONG.MOD");
+  EXPECT_EQ(remove.screen.text(46, 3, 15), "Delete SONG.MOD");
+  EXPECT_EQ(remove.catalogue.count(), 0);
+
+  Fixture rename(typed("new.mod"), {"SONG.MOD", "OTHER.MOD"});
+  EXPECT_EQ(renameFile(rename.context(), PlayerSettings{}), "REN C:\\MODS\\SONG.MOD new.mod");
+  EXPECT_EQ(rename.screen.text(46, 3, 30), "New name for SONG.MOD: new.mod");
+  EXPECT_EQ(rename.catalogue.entry(1).fileName, "NEW.MOD");  // sorted, the selection stays 1
+  EXPECT_EQ(rename.catalogue.entry(2).fileName, "OTHER.MOD");
+  EXPECT_EQ(rename.state.selectedIndex, 1);
+}
+
+TEST(FileCommands, CancelledRepliesRunNothing) {
+  Fixture copy(typed(""));
+  Fixture copyTagged({Key::plain('Y'), keys::Enter});
+  copyTagged.tags.toggleTag(1);
+  Fixture remove({Key::plain('N'), Key::plain('N')});
+  remove.tags.toggleTag(1);
+  Fixture rename(typed(""));
+  EXPECT_EQ(copyFiles(copy.context()), std::nullopt);
+  EXPECT_EQ(copyFiles(copyTagged.context()), std::nullopt);
+  EXPECT_FALSE(copyTagged.run);  // no run pending after an empty destination
+  EXPECT_EQ(deleteFiles(remove.context()), std::nullopt);
+  EXPECT_EQ(remove.catalogue.count(), 1);
+  EXPECT_EQ(renameFile(rename.context(), PlayerSettings{}), std::nullopt);
+  for (Fixture* f : {&copy, &copyTagged, &remove, &rename})
+    EXPECT_EQ(f->screen.text(46, 3, 41), std::string(41, ' '));
+}
+
+// Tags 3, 1, 4 deleted as tagged files: each command names the file tagged, although
+// every deletion renumbers the entries behind it.
+TEST(FileCommands, TaggedDeleteFollowsTheFilesThroughTheRenumbering) {
+  Fixture f({Key::plain('Y')}, {"A.MOD", "B.MOD", "C.MOD", "D.MOD", "E.MOD"});
+  for (int16_t entry : {3, 1, 4}) f.tags.toggleTag(entry);
+  std::string question;
+  f.screen.backend->onWait = [&] { question = f.screen.text(46, 3, 20); };
+  std::vector<std::string> lines;
+  for (auto line = deleteFiles(f.context()); line; line = continueTaggedRun(f.context()))
+    lines.push_back(*line);
+  EXPECT_EQ(lines, (std::vector<std::string>{"DEL C:\\MODS\\C.MOD", "DEL C:\\MODS\\A.MOD",
+                                             "DEL C:\\MODS\\D.MOD"}));
+  EXPECT_EQ(question, "Delete tagged files?");
+  EXPECT_TRUE(f.tags.empty());
+  EXPECT_FALSE(f.run);
+  ASSERT_EQ(f.catalogue.count(), 2);
+  EXPECT_EQ(f.catalogue.entry(1).fileName, "B.MOD");
+  EXPECT_EQ(f.catalogue.entry(2).fileName, "E.MOD");
+}
+
+TEST(FileCommands, TaggedCopyRunsOneCommandPerTagThenEmptiesTheTags) {
+  std::vector<Key> keys{Key::plain('Y')};
+  for (Key key : typed("A:\\")) keys.push_back(key);
+  Fixture f(keys, {"A.MOD", "B.MOD", "C.MOD"});
+  for (int16_t entry : {2, 3, 1}) f.tags.toggleTag(entry);
+  std::vector<std::string> lines;
+  for (auto line = copyFiles(f.context()); line; line = continueTaggedRun(f.context()))
+    lines.push_back(*line);
+  EXPECT_EQ(lines, (std::vector<std::string>{"COPY C:\\MODS\\B.MOD A:\\", "COPY C:\\MODS\\C.MOD A:\\",
+                                             "COPY C:\\MODS\\A.MOD A:\\"}));
+  EXPECT_EQ(f.screen.text(46, 3, 27), "Copy tagged files to: A:\\  ");
+  EXPECT_TRUE(f.tags.empty());
+  EXPECT_EQ(f.catalogue.count(), 3);
+}
+
+// A single delete answered after N to the tagged question: only the selected file goes,
+// its tag with it; the other tags close up and stay on their files.
+TEST(FileCommands, SingleDeleteKeepsTheOtherTags) {
+  Fixture f({Key::plain('N'), Key::plain('Y')}, {"A.MOD", "B.MOD", "C.MOD", "D.MOD"});
+  for (int16_t entry : {4, 2, 1}) f.tags.toggleTag(entry);
+  f.state.selectedIndex = 2;
+  EXPECT_EQ(deleteFiles(f.context()), "DEL C:\\MODS\\B.MOD");
+  EXPECT_FALSE(f.run);
+  ASSERT_EQ(f.tags.size(), 2);
+  EXPECT_EQ(f.tags.element(1), 3);  // D.MOD, now entry 3
+  EXPECT_EQ(f.tags.element(2), 1);  // A.MOD
+  EXPECT_EQ(continueTaggedRun(f.context()), std::nullopt);
+  EXPECT_EQ(f.tags.size(), 2);  // no run: the tags are not touched
+}
+
+TEST(FileCommands, CatalogueNamesAreOneArgumentEach) {
+  Fixture f(typed("x.mod"));
+  f.catalogue.currentPath = "C:\\MY MODS\\";  // a directory typed with its host name
+  EXPECT_EQ(renameFile(f.context(), PlayerSettings{}), "REN \"C:\\MY MODS\\SONG.MOD\" x.mod");
+}
+
+TEST(ArchiveView, ZoomInCommandsAndZoomOut) {
+  struct Case {
+    const char* name;
+    const char* line;
+  } cases[] = {
+      {"SONGS.ZIP", "PKUNZIP C:\\MODS\\SONGS.ZIP C:\\MODS\\$ARC\\"},
+      {"SONGS.ARJ", "ARJ e C:\\MODS\\SONGS.ARJ C:\\MODS\\$ARC\\"},
+      {"SONGS.LZH", "LHA e C:\\MODS\\SONGS.LZH C:\\MODS\\$ARC\\"},
+  };
+  for (const Case& c : cases) {
+    TestScreen screen;
+    testing::FakeFileSystem files;
+    testing::FakeCommandRunner commands;
+    Catalogue catalogue = folderOf({c.name});
+    EXPECT_EQ(zoomIn(screen.console, catalogue, files, commands, 1), c.line);
+    EXPECT_TRUE(catalogue.archiveMode);
+    EXPECT_EQ(catalogue.currentPath, "C:\\MODS\\$ARC\\");
+    EXPECT_TRUE(files.directoryExists("C:\\MODS\\$ARC"));
+    EXPECT_TRUE(commands.lines.empty());  // a fresh folder needs no emptying
+
+    EXPECT_EQ(zoomIn(screen.console, catalogue, files, commands, 1), std::nullopt);  // nested
+    EXPECT_EQ(screen.text(46, 3, 44), "Close this archive with Esc to open another.");
+
+    EXPECT_EQ(zoomOut(screen.console, catalogue, files, commands), "");
+    EXPECT_EQ(screen.text(46, 3, 14), "Zooming out...");
+    EXPECT_EQ(commands.lines, std::vector<std::string>{"ECHO Y | DEL C:\\MODS\\$ARC\\*.* > NUL"});
+    EXPECT_EQ(catalogue.currentPath, "C:\\MODS\\");
+    EXPECT_FALSE(catalogue.archiveMode);
+    EXPECT_FALSE(files.directoryExists("C:\\MODS\\$ARC"));
+  }
+}
+
+TEST(ArchiveView, LeftoverFolderIsEmptiedAndAKeptOneIsReported) {
+  TestScreen screen;
+  testing::FakeFileSystem files;
+  testing::FakeCommandRunner commands;
+  files.addFile("C:\\MODS\\$ARC\\OLD.MOD", "old");
+  Catalogue catalogue = folderOf({"SONGS.ZIP"});
+  ASSERT_TRUE(zoomIn(screen.console, catalogue, files, commands, 1));
+  EXPECT_EQ(commands.lines, std::vector<std::string>{"ECHO Y | DEL C:\\MODS\\$ARC\\*.* > NUL"});
+  // The fake's DEL does nothing, so the folder cannot be removed.
+  EXPECT_EQ(zoomOut(screen.console, catalogue, files, commands),
+            "$ARC is kept: something is left in it.");
+  EXPECT_EQ(catalogue.currentPath, "C:\\MODS\\");
+
+  // A typed directory is never emptied by a zoom-out, whatever its name.
+  commands.lines.clear();
+  catalogue.currentPath = "C:\\OTHER\\";
+  catalogue.archiveMode = true;
+  zoomOut(screen.console, catalogue, files, commands);
+  EXPECT_TRUE(commands.lines.empty());
+  EXPECT_EQ(catalogue.currentPath, "C:\\OTHER\\");
+  EXPECT_FALSE(catalogue.archiveMode);
+}
+
+}  // namespace
+}  // namespace zem

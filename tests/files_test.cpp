@@ -1,0 +1,213 @@
+// Copy, delete and rename, and archives opened as directories, through the real shell,
+// interpreter and archivers: what the list shows afterwards and what is left on disk.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <set>
+
+#include "demo/demo_songs.h"
+#include "shell_run.h"
+
+namespace zem::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string modFile(const std::string& title) {
+  std::string bytes = title;
+  bytes.resize(2048, '\0');
+  return bytes;
+}
+
+// C:\MODS with A.MOD, B.MOD, ... and an empty C:\OUT.
+ShellWorld worldWith(int songs) {
+  ShellWorld world;
+  for (int k = 0; k < songs; ++k) {
+    std::string name(1, static_cast<char>('A' + k));
+    world.write("MODS/" + name + ".MOD", modFile("Tune " + name));
+  }
+  fs::create_directories(world.root() / "OUT");
+  return world;
+}
+
+// A module that does not compress, so that an archive of it is over 1 KB.
+std::string noisyModFile(const std::string& title) {
+  std::string bytes = modFile(title);
+  uint32_t state = 12345;
+  for (size_t i = 40; i < bytes.size(); ++i) {
+    state = state * 1103515245 + 12345;
+    bytes[i] = static_cast<char>(state >> 24);
+  }
+  return bytes;
+}
+
+std::set<std::string> filesIn(const ShellWorld& world, const std::string& folder) {
+  std::set<std::string> names;
+  if (!fs::exists(world.root() / folder)) return names;
+  for (const auto& entry : fs::directory_iterator(world.root() / folder))
+    names.insert(entry.path().filename().string());
+  return names;
+}
+
+// The file names of the list, rows 4 on, until the first empty row.
+std::vector<std::string> listed(const ScreenDump& screen) {
+  std::vector<std::string> names;
+  for (int row = 4; row <= 43; ++row) {
+    std::string name = screen.textAt(row, 6, 12);
+    name.erase(name.find_last_not_of(' ') + 1);
+    if (name.empty()) break;
+    names.push_back(name);
+  }
+  return names;
+}
+
+std::string tagAt(const ScreenDump& screen, int row) {
+  std::string tag = screen.textAt(row, 3, 3);
+  tag.erase(tag.find_last_not_of(' ') + 1);
+  return tag;
+}
+
+constexpr int kBarAttribute = 127;
+
+TEST(Files, CopyDeleteAndRenameCases) {
+  struct Case {
+    const char* what;
+    int songs;
+    const char* keys;
+    std::set<std::string> mods, out;
+    std::vector<std::string> list, tags;  // the list and its tag margin at the Dump
+  } cases[] = {
+      {"single copy", 2, R"(Down "C" "C:\OUT" Enter Dump)", {"A.MOD", "B.MOD"}, {"B.MOD"},
+       {"A.MOD", "B.MOD"}, {"", ""}},
+      {"three tagged copies", 4, R"(Space Space Space "C" "Y" "C:\OUT\" Enter Dump)",
+       {"A.MOD", "B.MOD", "C.MOD", "D.MOD"}, {"A.MOD", "B.MOD", "C.MOD"},
+       {"A.MOD", "B.MOD", "C.MOD", "D.MOD"}, {"", "", "", ""}},
+      {"tags answered N copy the selected file", 3, R"(Space Space Home "C" "N" "C:\OUT" Enter Dump)",
+       {"A.MOD", "B.MOD", "C.MOD"}, {"A.MOD"}, {"A.MOD", "B.MOD", "C.MOD"}, {"1", "2", ""}},
+      {"empty replies", 2, R"("C" Enter Space "C" "Y" Enter "D" "N" "N" "R" Enter Dump)", {"A.MOD", "B.MOD"}, {},
+       {"A.MOD", "B.MOD"}, {"1", ""}},
+      {"tags 3, 1, 4 deleted", 5, R"(Down Down Space Home Space Down Down Space "D" "Y" Dump)",
+       {"B.MOD", "E.MOD"}, {}, {"B.MOD", "E.MOD"}, {"", ""}},
+      {"a tagged file deleted alone", 3, R"(Space Space Space Up "D" "N" "Y" Dump)", {"A.MOD", "C.MOD"}, {},
+       {"A.MOD", "C.MOD"}, {"1", "2"}},
+      {"rename sorts again", 3, R"("R" "zed.mod" Enter Dump)", {"B.MOD", "C.MOD", "zed.mod"}, {},
+       {"B.MOD", "C.MOD", "ZED.MOD"}, {"", "", ""}},
+  };
+  for (const Case& c : cases) {
+    ShellWorld world = worldWith(c.songs);
+    ShellRun run = world.run({"-ns", "C:\\MODS"}, c.keys);
+    EXPECT_EQ(filesIn(world, "MODS"), c.mods) << c.what;
+    EXPECT_EQ(filesIn(world, "OUT"), c.out) << c.what;
+    ASSERT_EQ(run.dumps.size(), 1u) << c.what;
+    EXPECT_EQ(listed(run.dumps[0]), c.list) << c.what;
+    for (size_t k = 0; k < c.tags.size(); ++k)
+      EXPECT_EQ(tagAt(run.dumps[0], 4 + static_cast<int>(k)), c.tags[k]) << c.what << " entry " << k + 1;
+  }
+}
+
+// The bar stays on its row after a rename moves the entry; the file is listed by its
+// new name until the next scan.
+TEST(Files, RenameKeepsTheBarRowAndASingleDeleteKeepsTwentyTags) {
+  ShellWorld world = worldWith(3);
+  ShellRun rename = world.run({"-ns", "C:\\MODS"}, R"("R" "zed.mod" Enter Dump)");
+  EXPECT_EQ(rename.dumps.at(0).attributeAt(4, 6), kBarAttribute);
+  EXPECT_EQ(rename.dumps.at(0).textAt(4, 6, 5), "B.MOD");
+
+  ShellWorld many = worldWith(21);
+  ShellRun run = many.run({"-ns", "C:\\MODS"}, R"("T" Space Home "I" "D" "N" "Y" Dump)");
+  EXPECT_EQ(filesIn(many, "MODS").count("A.MOD"), 0u);
+  EXPECT_EQ(filesIn(many, "MODS").size(), 20u);
+  const ScreenDump& screen = run.dumps.at(0);
+  for (int row = 4; row < 24; ++row) EXPECT_EQ(tagAt(screen, row), std::to_string(row - 3)) << row;
+}
+
+TEST(Files, DeletingTheLastFileLeavesThePlaceholder) {
+  ShellWorld world = worldWith(1);
+  ShellRun run = world.run({"-ns", "C:\\MODS"}, R"("D" "Y" Dump)");
+  EXPECT_TRUE(filesIn(world, "MODS").empty());
+  EXPECT_EQ(run.dumps.at(0).textAt(4, 24, 15), "No songs found.");
+}
+
+// The demo archives: a ZIP made by zip, an ARJ made by arj and our own LZH.
+TEST(Files, ZoomIntoEachArchiveAndOutAgain) {
+  ShellWorld world;
+  fs::create_directories(world.root() / "MODS");
+  fs::path demo = fs::path(VORIREVA_BUILD_DIR) / "demo";
+  for (const char* archive : {"DEMOS.ZIP", "tracker_classics.arj", "DEMOS.LZH"})
+    fs::copy_file(demo / archive, world.root() / "MODS" / archive);
+  ShellRun plain = world.run({"-ns", "C:\\MODS"}, "Dump");
+  std::vector<std::string> parent = listed(plain.dumps.at(0));
+  for (const char* archive : {"DEMOS.ZIP", "TRACKE~1.ARJ", "DEMOS.LZH"}) {
+    int row = 4 + static_cast<int>(std::find(parent.begin(), parent.end(), archive) - parent.begin());
+    std::string keys;
+    for (int k = 4; k < row; ++k) keys += "Down ";
+    ShellRun run = world.run({"-ns", "C:\\MODS"}, keys + "Enter Dump Esc Dump");
+    ASSERT_EQ(run.dumps.size(), 2u) << archive;
+    std::vector<std::string> inside = listed(run.dumps[0]);
+    EXPECT_FALSE(inside.empty()) << archive;
+    EXPECT_EQ(std::find(inside.begin(), inside.end(), archive), inside.end()) << archive;
+    EXPECT_EQ(run.dumps[0].textAt(48, 55, 19), "zoom out of archive") << archive;
+    EXPECT_EQ(listed(run.dumps[1]), parent) << archive;
+    EXPECT_EQ(run.dumps[1].attributeAt(4, 6), kBarAttribute) << archive;
+    EXPECT_FALSE(fs::exists(world.root() / "MODS" / "$ARC")) << archive;
+  }
+}
+
+TEST(Files, TaggedCopiesInsideAnArchiveThenOneRescan) {
+  ShellWorld world;
+  fs::create_directories(world.root() / "MODS");
+  fs::create_directories(world.root() / "OUT");
+  fs::copy_file(fs::path(VORIREVA_BUILD_DIR) / "demo" / "DEMOS.ZIP", world.root() / "MODS" / "DEMOS.ZIP");
+  ShellRun run = world.run({"-ns", "C:\\MODS"}, R"(Enter Dump "T" "C" "Y" "C:\OUT" Enter Dump Esc)");
+  std::vector<std::string> inside = listed(run.dumps.at(0));
+  ASSERT_GE(inside.size(), 2u);
+  EXPECT_EQ(filesIn(world, "OUT").size(), inside.size());
+  EXPECT_EQ(listed(run.dumps.at(1)), inside);
+  for (int row = 4; row < 4 + static_cast<int>(inside.size()); ++row)
+    EXPECT_EQ(tagAt(run.dumps[1], row), "") << row;  // the rescan emptied the tags
+  EXPECT_EQ(run.dumps[1].attributeAt(4, 6), kBarAttribute);
+}
+
+// A ZIP made on a Mac holds __MACOSX/._name entries, an encrypted one would ask for a
+// password, and a folder left by an earlier run holds an old file: none of them may
+// keep $ARC alive or stop the shell.
+TEST(Files, ArchivesThatOnceLeftTheFolderBehind) {
+  ShellWorld world;
+  world.write("MAKE/A.MOD", noisyModFile("Tune A"));
+  world.write("MAKE/__MACOSX/._A.MOD", "resource fork");
+  world.write("MAKE/SECRET.MOD", noisyModFile("Secret"));
+  world.write("MODS/$ARC/OLD.MOD", modFile("Left over"));
+  fs::path make = world.root() / "MAKE";
+  std::string zip = "cd " + make.string() + " && zip -q -r ../MODS/MAC.ZIP A.MOD __MACOSX" +
+                    " && zip -q -P secret ../MODS/SECRET.ZIP SECRET.MOD";
+  ASSERT_EQ(std::system(zip.c_str()), 0);
+  ShellRun mac = world.run({"-ns", "C:\\MODS"}, "Enter Dump Esc Dump");  // MAC.ZIP first
+  EXPECT_EQ(listed(mac.dumps.at(0)), std::vector<std::string>{"A.MOD"});  // OLD.MOD emptied
+  EXPECT_FALSE(fs::exists(world.root() / "MODS" / "$ARC"));
+  ShellRun secret = world.run({"-ns", "C:\\MODS"}, "Down Enter Dump Esc Dump");
+  EXPECT_EQ(secret.dumps.at(0).textAt(4, 24, 15), "No songs found.");
+  EXPECT_FALSE(fs::exists(world.root() / "MODS" / "$ARC"));
+  EXPECT_EQ(listed(secret.dumps.at(1)), (std::vector<std::string>{"MAC.ZIP", "SECRET.ZIP"}));
+}
+
+// Zoomed in, a song played through the swapper comes back to the archive's list, and
+// Esc zooms out as usual.
+TEST(Files, ArchiveModeSurvivesASwapOut) {
+  ShellWorld world;
+  fs::create_directories(world.root() / "MODS");
+  fs::copy_file(fs::path(VORIREVA_BUILD_DIR) / "demo" / "DEMOS.ZIP", world.root() / "MODS" / "DEMOS.ZIP");
+  world.environment["ZEM_SECONDS"] = "1";
+  ShellRun run = world.run({"C:\\MODS"}, "Enter Dump Enter Dump Esc Dump");
+  ASSERT_EQ(run.dumps.size(), 3u);
+  EXPECT_NE(run.output.find("Playing 1 of 1: C:\\MODS\\$ARC\\"), std::string::npos) << run.output;
+  EXPECT_EQ(listed(run.dumps[1]), listed(run.dumps[0]));
+  EXPECT_EQ(run.dumps[1].textAt(48, 55, 19), "zoom out of archive");
+  EXPECT_EQ(listed(run.dumps[2]), std::vector<std::string>{"DEMOS.ZIP"});
+  EXPECT_FALSE(fs::exists(world.root() / "MODS" / "$ARC"));
+}
+
+}  // namespace
+}  // namespace zem::testing
