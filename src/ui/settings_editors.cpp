@@ -93,6 +93,7 @@ void openEditor(Console& console, int item) {
   console.setColours(kYellow, kBlack);
   if (fieldOf(kHardwareNumbers, item)) showHint(console, "Press Enter or 0 for `Auto'");
   console.setForeground(kYellow);
+  // The "Voktone" line alone keeps its cells; its check mark is drawn again anyway.
   if (item != kLastPlayerItem) writeAt(console, rowOf(item), kValueColumn, blanks(kValueCells));
   console.moveTo(rowOf(item), kValueColumn);
 }
