@@ -125,3 +125,43 @@ TEST(PlayingTerminal, PlaysAgainAfterTheShellWasKilledInACycle) {
 
 }  // namespace
 }  // namespace zem::testing
+
+namespace zem::testing {
+namespace {
+
+// Files and archives once in a real terminal: open the demo ZIP, copy a song out of it,
+// zoom out, delete a song, quit.
+TEST(FilesTerminal, ArchiveCopyZoomOutDeleteAndQuit) {
+  if (!TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";
+  ShellWorld world = worldWithSongs();
+  fs::create_directories(world.root() / "OUT");
+  fs::copy_file(fs::path(VORIREVA_BUILD_DIR) / "demo" / "DEMOS.ZIP", world.root() / "MODS" / "DEMOS.ZIP");
+  TmuxSession tmux;
+  tmux.type(shellCommand(world, "null", 1));
+  tmux.key("Enter");
+  ASSERT_TRUE(tmux.waitFor("ZIP archive")) << tmux.capture();
+  tmux.key("Enter");  // DEMOS.ZIP sorts first
+  ASSERT_TRUE(tmux.waitFor("zoom out of archive")) << tmux.capture();
+  tmux.type("C");
+  ASSERT_TRUE(tmux.waitFor(" to: ")) << tmux.capture();
+  tmux.type("C:\\OUT");
+  tmux.key("Enter");
+  ASSERT_TRUE(eventually([&] { return !fs::is_empty(world.root() / "OUT"); }));
+  ASSERT_TRUE(tmux.waitFor("zoom out of archive")) << tmux.capture();
+  tmux.key("Escape");
+  ASSERT_TRUE(tmux.waitFor("Demo Tune One")) << tmux.capture();
+  EXPECT_TRUE(eventually([&] { return !fs::exists(world.root() / "MODS" / "$ARC"); }));
+  tmux.key("Down");
+  tmux.type("D");
+  ASSERT_TRUE(tmux.waitFor("Delete SONG1.MOD?")) << tmux.capture();
+  tmux.type("y");
+  ASSERT_TRUE(eventually([&] { return !fs::exists(world.root() / "MODS" / "SONG1.MOD"); }));
+  ASSERT_TRUE(tmux.waitFor(kListShown)) << tmux.capture();
+  tmux.key("Escape");
+  ASSERT_TRUE(tmux.waitFor("SHELL-1-ENDED")) << tmux.capture();
+  EXPECT_EQ(world.read("before.txt"), world.read("after.txt"));
+  EXPECT_TRUE(fs::exists(world.root() / "MODS" / "SONG4.STM"));
+}
+
+}  // namespace
+}  // namespace zem::testing

@@ -14,6 +14,7 @@
 #include "songinfo/song_info.h"
 #include "ui/browser_view.h"
 #include "ui/main_screen.h"
+#include "ui/settings_panel.h"
 #include "ui/tagging.h"
 #include "console/primitives.h"
 
@@ -168,8 +169,14 @@ class MainLoop {
     pendingMessage_ = zem::zoomOut(s_.console, s_.catalogue, s_.files, s_.commands);
     return LoopState::Scan;
   }
-  // The settings panel is not built yet: the list keeps the keyboard.
-  LoopState panel() { return LoopState::KeyLoop; }
+  LoopState panel() {
+    switch (enterPanel(s_.console, s_.settings, s_.effects, s_.state)) {
+      case PanelExit::List: return LoopState::KeyLoop;
+      case PanelExit::DosPrompt: return launch(kPromptCommand);
+      case PanelExit::Quit: break;
+    }
+    return LoopState::Quit;
+  }
 
   int rowsForLaunch() const {
     return launchRows(s_.settings.screenHeight, lastChannels_, lastInstrumentSlots_);
