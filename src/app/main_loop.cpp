@@ -21,6 +21,9 @@
 namespace zem {
 namespace {
 
+// The exit status of a quit whose settings could not be saved.
+constexpr int kSaveFailedStatus = 1;
+
 // The interactive command interpreter of the O key.
 constexpr const char* kPromptCommand = "COMMAND";
 // Removes the list file after a direct play of the tagged songs.
@@ -243,6 +246,7 @@ class MainLoop {
     saveError_ = saveSettings(s_.files, s_.settings);
     if (swapOutInProgress_) return LoopState::SwapOut;
     runQuitSequence(s_.console, s_.files, s_.commands, s_.settings, saveError_);
+    if (!saveError_.empty()) end_.status = kSaveFailedStatus;  // the changes are lost
     return LoopState::Ended;
   }
 
