@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
+#include <optional>
 
 #include "platform/dos_names.h"
 
@@ -76,37 +78,111 @@ bool sameReading(const std::vector<RawEntry>& raw, const DosFolder& folder) {
   return true;
 }
 
-// The first reading is named from the sorted names alone; later ones after the last.
-std::vector<std::string> dosNamesOf(const std::vector<std::string>& sortedHostNames,
-                                    DosNameHistory& history) {
-  if (!history.last) return assignDosNames(sortedHostNames);
-  std::vector<DosNameGiven> before;
-  before.reserve(history.last->size());
-  for (const auto& entry : *history.last) before.push_back({entry.hostName, entry.dosName});
-  return assignDosNames(sortedHostNames, before, history.gone);
+bool pathStat(const std::string& path, struct stat& st) {
+  return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-// Sorts the entries by host name, names them and notes where each one was read.
-void nameEntries(std::vector<RawEntry> raw, DosFolder& folder, DosNameHistory& history) {
+// One reading of a directory with its entries sorted by host name.
+struct Reading {
+  DosSignature signature;  // taken before the entries were read
+  std::vector<RawEntry> entries;
+  std::vector<std::string> hostNames;
+};
+
+Reading sortedReading(const DosSignature& signature, std::vector<RawEntry> raw) {
   std::sort(raw.begin(), raw.end(),
             [](const RawEntry& a, const RawEntry& b) { return a.name < b.name; });
-  std::vector<std::string> hostNames;
-  hostNames.reserve(raw.size());
-  for (const auto& entry : raw) hostNames.push_back(entry.name);
-  auto dosNames = dosNamesOf(hostNames, history);
+  Reading reading{signature, std::move(raw), {}};
+  reading.hostNames.reserve(reading.entries.size());
+  for (const auto& entry : reading.entries) reading.hostNames.push_back(entry.name);
+  return reading;
+}
+
+std::optional<Reading> readAgain(const std::string& directory) {
+  struct stat st{};
+  std::vector<RawEntry> raw;
+  if (!pathStat(directory, st) || !readEntries(directory, raw)) return std::nullopt;
+  return sortedReading(signatureOf(st), std::move(raw));
+}
+
+// What this process named at the directory's last reading.
+std::vector<DosNameGiven> lastNames(const DosNameHistory& history) {
+  std::vector<DosNameGiven> given;
+  if (!history.last) return given;
+  given.reserve(history.last->size());
+  for (const auto& entry : *history.last) given.push_back({entry.hostName, entry.dosName});
+  return given;
+}
+
+// Without the store: the first reading is named from the sorted names alone, later ones
+// after the last.
+std::vector<std::string> ownDosNames(const std::vector<std::string>& sortedHostNames,
+                                     DosNameHistory& history) {
+  if (!history.last) return assignDosNames(sortedHostNames);
+  return assignDosNames(sortedHostNames, lastNames(history), history.gone);
+}
+
+bool sameAliases(const std::vector<DosNameGiven>& a, const std::vector<DosNameGiven>& b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                    [](const DosNameGiven& x, const DosNameGiven& y) {
+                      return x.hostName == y.hostName && x.dosName == y.dosName;
+                    });
+}
+
+// The store knows a folder by its path with links resolved, whatever path led to it.
+std::string canonicalPath(const std::string& directory) {
+  char* resolved = realpath(directory.c_str(), nullptr);
+  if (resolved == nullptr) return {};
+  std::string path(resolved);
+  free(resolved);
+  return path;
+}
+
+// With the store: the reading is named around the aliases kept for the folder. When that
+// would change what is kept (new aliases, files gone), the folder is read and named again
+// under the store's write lock and the outcome kept, so that no other process can give
+// the same alias meanwhile. False when the store failed.
+bool keptDosNames(AliasStore& store, const std::string& directory, Reading& reading,
+                  const DosNameHistory& history, std::vector<std::string>& names) {
+  auto folder = canonicalPath(directory);
+  if (folder.empty()) return false;
+  auto kept = store.read(folder);
+  if (!kept) return false;
+  auto shown = lastNames(history);
+  names = assignKeptDosNames(reading.hostNames, kept->entries, shown);
+  if (sameAliases(aliasesAmong(reading.hostNames, names), kept->entries)) return true;
+  return store.change(folder, [&](const KeptAliases& now)
+                                  -> std::optional<std::vector<DosNameGiven>> {
+    auto fresh = readAgain(directory);
+    if (!fresh) return std::nullopt;  // gone meanwhile: nothing worth keeping
+    reading = std::move(*fresh);
+    names = assignKeptDosNames(reading.hostNames, now.entries, shown);
+    auto keep = aliasesAmong(reading.hostNames, names);
+    if (sameAliases(keep, now.entries)) return std::nullopt;
+    return keep;
+  });
+}
+
+// Names the sorted entries and notes where each one was read.
+void nameEntries(const std::string& directory, Reading reading, AliasStore& store,
+                 DosFolder& folder, DosNameHistory& history) {
+  std::vector<std::string> dosNames;
+  if (!store.usable() || !keptDosNames(store, directory, reading, history, dosNames)) {
+    dosNames = ownDosNames(reading.hostNames, history);
+  }
+  const auto& raw = reading.entries;
   std::vector<DosNamedEntry> entries;
   entries.reserve(raw.size());
   folder.readOrder.assign(raw.size(), 0);
   for (uint32_t sorted = 0; sorted < raw.size(); ++sorted) {
     folder.readOrder[raw[sorted].position] = sorted;
-    entries.push_back({std::move(hostNames[sorted]), std::move(dosNames[sorted]), raw[sorted].kind});
+    entries.push_back(
+        {std::move(reading.hostNames[sorted]), std::move(dosNames[sorted]), raw[sorted].kind});
   }
   folder.names = DosDirectoryNames(std::move(entries));
+  folder.signature = reading.signature;
+  folder.racy = isRacy(reading.signature);
   history.last = folder.names.shared();
-}
-
-bool pathStat(const std::string& path, struct stat& st) {
-  return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 std::string lowerAscii(std::string text) {
@@ -134,6 +210,9 @@ const DosNamedEntry* probeOpaque(DosFolder& folder, const std::string& name, boo
 }
 
 }  // namespace
+
+DosDirectoryCache::DosDirectoryCache(std::optional<std::filesystem::path> aliasStore)
+    : aliases_(std::move(aliasStore)) {}
 
 DosFolder::~DosFolder() {
   if (descriptor >= 0) close(descriptor);
@@ -243,7 +322,9 @@ DosFolderPtr DosDirectoryCache::reread(const std::string& hostDirectory,
     drop(hostDirectory);
     return nullptr;
   }
-  if (previous && readable && !previous->opaque && previous->signature.inode == signature.inode &&
+  // With the store, another process may have named a file that left and came back.
+  if (previous && readable && !aliases_.usable() && !previous->opaque &&
+      previous->signature.inode == signature.inode &&
       previous->signature.device == signature.device && sameReading(raw, *previous)) {
     previous->signature = signature;
     previous->racy = racy;
@@ -260,7 +341,8 @@ DosFolderPtr DosDirectoryCache::reread(const std::string& hostDirectory,
   folder->racy = racy;
   folder->opaque = !readable;
   if (readable) {
-    nameEntries(std::move(raw), *folder, histories_[{signature.device, signature.inode}]);
+    nameEntries(hostDirectory, sortedReading(signature, std::move(raw)), aliases_, *folder,
+                histories_[{signature.device, signature.inode}]);
   }
   keep(hostDirectory, folder);
   return folder;

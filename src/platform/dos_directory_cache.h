@@ -5,19 +5,25 @@
 // have changed again within the same timestamp tick; such a "racy" reading is read
 // again by the next listing and whenever a lookup misses in it.
 //
-// What each directory has named outlives the folders kept: a reading after a change, a
-// forget or the cache starting afresh names every host name as the last reading of that
-// directory did, so an alias never passes from one file to another while the cache lives.
+// Names come from the alias store when there is one: each reading is named around the
+// aliases kept for its folder, and new aliases are kept there under its write lock, so
+// every process names the folder alike. Without it (or once it failed), what each
+// directory has named outlives the folders kept: a reading after a change, a forget or
+// the cache starting afresh names every host name as the last reading of that directory
+// did, so an alias never passes from one file to another while the cache lives.
 #pragma once
 
 #include <cstdint>
 #include <deque>
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
+#include "platform/alias_store.h"
 #include "platform/dos_names.h"
 
 struct stat;
@@ -99,6 +105,10 @@ struct DosFound {
 
 class DosDirectoryCache {
  public:
+  // Aliases kept in the store at `aliasStore` for every process; without it, in this
+  // process only.
+  explicit DosDirectoryCache(std::optional<std::filesystem::path> aliasStore = std::nullopt);
+
   // The folder of a host directory; nullptr when it is not a directory. A listing stats
   // the path and re-reads a racy folder; a walk stats the path; a read trusts the folder
   // it holds after one fstat of its descriptor.
@@ -129,6 +139,7 @@ class DosDirectoryCache {
     }
   };
 
+  AliasStore aliases_;
   std::unordered_map<std::string, DosFolderPtr> folders_;
   // By device and inode, so a folder renamed or reached by another path keeps its names.
   // Never trimmed: dropping a history could move a name a caller holds.

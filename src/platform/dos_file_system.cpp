@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <unordered_map>
 
+#include "platform/alias_store.h"
 #include "platform/dos_directory_cache.h"
 #include "platform/dos_drives.h"
 #include "platform/dos_names.h"
@@ -78,7 +79,9 @@ struct DosFileSystem::Impl {
   std::unordered_map<std::string, std::string> resolved;  // start + DOS components -> host
   LastFolder lastRead;
 
-  explicit Impl(const std::map<char, std::filesystem::path>& map) : drives(map) {}
+  Impl(const std::map<char, std::filesystem::path>& map,
+       std::optional<std::filesystem::path> aliasStore)
+      : drives(map), cache(std::move(aliasStore)) {}
 
   // The host folder a DOS path starts from: its drive's root, or the working directory
   // when the path is relative on the working drive.
@@ -264,10 +267,11 @@ std::map<char, std::filesystem::path> drivesFromEnvironment() {
 }
 }  // namespace
 
-DosFileSystem::DosFileSystem() : DosFileSystem(drivesFromEnvironment()) {}
+DosFileSystem::DosFileSystem() : DosFileSystem(drivesFromEnvironment(), defaultAliasStore()) {}
 
-DosFileSystem::DosFileSystem(std::map<char, std::filesystem::path> drives)
-    : drives_(std::move(drives)), impl_(std::make_unique<Impl>(drives_)) {}
+DosFileSystem::DosFileSystem(std::map<char, std::filesystem::path> drives,
+                             std::optional<std::filesystem::path> aliasStore)
+    : drives_(std::move(drives)), impl_(std::make_unique<Impl>(drives_, std::move(aliasStore))) {}
 
 DosFileSystem::~DosFileSystem() = default;
 DosFileSystem::DosFileSystem(DosFileSystem&&) noexcept = default;

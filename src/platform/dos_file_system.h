@@ -1,11 +1,13 @@
 // The host file system seen as DOS drives. C: is the host root unless VORIREVA_DRIVES maps
 // it elsewhere ("C=/,D=/media/usb"); an unmapped drive does not exist. Every host entry
 // has one DOS name: a valid 8.3 name upper-cased, any other name a unique short alias
-// (MYFAVO~1.MOD). A directory's first reading decides them from its sorted host names, so
-// every process sees an unchanged directory alike; within one DosFileSystem a host name
-// keeps its DOS name while it stays in its directory, and an alias once given there is
-// not given to another host name, so a name a caller took from a listing never reaches
-// another file. Lookup accepts the alias or the host name of each component, in any case.
+// (MYFAVO~1.MOD). Aliases are kept in the alias store beside the user's state, so an
+// alias once given names its file in every process of the system for as long as that
+// file stays in its folder, and a new file gets an alias no other file of the folder has.
+// When the store cannot be written, the names are decided as the process goes: a
+// directory's first reading names it from its sorted host names, and within one
+// DosFileSystem a host name keeps its DOS name while it stays in its directory. Lookup
+// accepts the alias or the host name of each component, in any case.
 // The current directory is the host working directory seen through the drive map;
 // nothing here changes it. When no drive holds the working directory, the first free
 // letter from C: on maps the host root.
@@ -37,9 +39,12 @@ struct DosDirectoryEntry {
 
 class DosFileSystem : public FileSystem {
  public:
-  // Drive letters to host folders; by default from VORIREVA_DRIVES, else C: = "/".
+  // Drive letters from VORIREVA_DRIVES (else C: = "/"), aliases in defaultAliasStore().
   DosFileSystem();
-  explicit DosFileSystem(std::map<char, std::filesystem::path> drives);
+  // Drive letters to host folders; aliases kept in `aliasStore`, or without one in this
+  // DosFileSystem only.
+  explicit DosFileSystem(std::map<char, std::filesystem::path> drives,
+                         std::optional<std::filesystem::path> aliasStore = std::nullopt);
   ~DosFileSystem() override;
   DosFileSystem(DosFileSystem&&) noexcept;
   DosFileSystem& operator=(DosFileSystem&&) noexcept;

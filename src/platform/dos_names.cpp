@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
@@ -157,6 +158,34 @@ void takeBackGoneNames(const std::vector<std::string>& hosts, DosNamesGone& gone
   }
 }
 
+// A shown name stays only where the kept aliases say nothing of its host name and do not
+// hold the name itself. Both lists are sorted by host name, and so is the result.
+std::vector<DosNameGiven> keptThenShown(const std::vector<DosNameGiven>& kept,
+                                        const std::vector<DosNameGiven>& shown) {
+  std::unordered_set<std::string_view> keptNames;
+  keptNames.reserve(kept.size());
+  for (const auto& given : kept) keptNames.insert(given.dosName);
+  std::vector<DosNameGiven> merged;
+  merged.reserve(kept.size() + shown.size());
+  size_t next = 0;
+  for (const auto& given : shown) {
+    while (next < kept.size() && kept[next].hostName < given.hostName) merged.push_back(kept[next++]);
+    if (next < kept.size() && kept[next].hostName == given.hostName) continue;
+    if (!keptNames.count(given.dosName)) merged.push_back(given);
+  }
+  merged.insert(merged.end(), kept.begin() + static_cast<std::ptrdiff_t>(next), kept.end());
+  return merged;
+}
+
+// The host name upper-cased, compared without making the copy.
+bool isOwnUpperCase(std::string_view dosName, std::string_view hostName) {
+  if (dosName.size() != hostName.size()) return false;
+  for (size_t i = 0; i < dosName.size(); ++i) {
+    if (dosName[i] != upperAscii(hostName[i])) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::string dosUpper(std::string text) {
@@ -224,6 +253,25 @@ std::vector<std::string> assignDosNames(const std::vector<std::string>& sortedHo
     if (names[i].empty()) names[i] = aliases.make(sortedHostNames[i]);
   }
   return names;
+}
+
+std::vector<std::string> assignKeptDosNames(const std::vector<std::string>& sortedHostNames,
+                                            const std::vector<DosNameGiven>& kept,
+                                            const std::vector<DosNameGiven>& shown) {
+  DosNamesGone missing;  // names of this computation only: they reserve their aliases
+  if (shown.empty()) return assignDosNames(sortedHostNames, kept, missing);
+  return assignDosNames(sortedHostNames, keptThenShown(kept, shown), missing);
+}
+
+std::vector<DosNameGiven> aliasesAmong(const std::vector<std::string>& sortedHostNames,
+                                       const std::vector<std::string>& dosNames) {
+  std::vector<DosNameGiven> aliases;
+  for (size_t i = 0; i < sortedHostNames.size(); ++i) {
+    if (!isOwnUpperCase(dosNames[i], sortedHostNames[i])) {
+      aliases.push_back({sortedHostNames[i], dosNames[i]});
+    }
+  }
+  return aliases;
 }
 
 }  // namespace zem

@@ -1,10 +1,14 @@
 // DOS names of host entries. A host name that is already a safe 8.3 name is shown
 // upper-cased; every other name gets a short alias (MYFAVO~1.MOD) made of the first valid
 // characters of its base, "~n" and the first three of its last extension. Names are
-// decided for a whole directory at once. The first reading goes by the sorted host names,
-// so an unchanged directory gives the same names in every process; a reading after a
-// change keeps every name the last reading gave, so a name a caller holds never moves to
-// another file.
+// decided for a whole directory at once, in two ways. With the aliases every process
+// keeps (the alias store), kept aliases stay with their host names, 8.3 names show as
+// themselves where no kept alias holds them, and the rest get new aliases, which are then
+// kept: the names of a folder are the same in every process for as long as its files
+// are. Without it, the first reading goes by the sorted host names, so an unchanged
+// directory gives the same names in every process, and a reading after a change keeps
+// every name the last reading gave, so a name a caller holds never moves to another file
+// within the process.
 #pragma once
 
 #include <string>
@@ -49,5 +53,18 @@ using DosNamesGone = std::unordered_map<std::string, std::string>;
 std::vector<std::string> assignDosNames(const std::vector<std::string>& sortedHostNames,
                                         const std::vector<DosNameGiven>& before,
                                         DosNamesGone& gone);
+
+// The same around the aliases kept for the directory (`kept`, sorted by host name): they
+// stay with their host names, and what this process showed at its last reading (`shown`,
+// sorted, may be empty) stays where the kept aliases leave it free. No new alias repeats
+// a kept or shown one whose host name is missing from this reading.
+std::vector<std::string> assignKeptDosNames(const std::vector<std::string>& sortedHostNames,
+                                            const std::vector<DosNameGiven>& kept,
+                                            const std::vector<DosNameGiven>& shown);
+
+// The names that are aliases, with their host names: all but the 8.3 names shown as
+// themselves upper-cased. What a directory keeps once it is named.
+std::vector<DosNameGiven> aliasesAmong(const std::vector<std::string>& sortedHostNames,
+                                       const std::vector<std::string>& dosNames);
 
 }  // namespace zem

@@ -98,6 +98,37 @@ TEST(DosNames, NamingAgainKeepsEveryNameGivenBefore) {
                                 {"long name 0.mod", "LONGNA~5.MOD"}}));
 }
 
+// Naming around the aliases another process kept: those stay, this process's own names
+// stay where the kept ones leave them free, and new aliases keep clear of both. A fresh
+// process given what was kept names the folder alike.
+TEST(DosNames, KeptAliasesStayAndNewOnesKeepClearOfThem) {
+  using Names = std::vector<std::string>;
+  const std::vector<DosNameGiven> kept{
+      {"a long two.mod", "ALONGT~1.MOD"},
+      {"gone long name.s3m", "VERYLO~3.S3M"},  // its file has left: the alias is not reused
+      {"verylongname.s3m", "VERYLO~1.S3M"},
+      {"verylongnamf.s3m", "VERYLO~2.S3M"},
+  };
+  const std::vector<DosNameGiven> shown{
+      {"a long one.mod", "ALONGT~1.MOD"},  // lost to the kept alias
+      {"song.mod", "SONG.MOD"},            // stays, though an exact rival came
+  };
+  const Names hosts{"SONG.MOD",         "VERYLO~1.S3M",     "a long one.mod",  "a long two.mod",
+                    "song.mod",         "verylongnama.s3m", "verylongname.s3m", "verylongnamf.s3m"};
+  auto names = assignKeptDosNames(hosts, kept, shown);
+  EXPECT_EQ(names, (Names{"SONG~1.MOD", "VERYLO~4.S3M", "ALONGO~1.MOD", "ALONGT~1.MOD",
+                          "SONG.MOD", "VERYLO~5.S3M", "VERYLO~1.S3M", "VERYLO~2.S3M"}));
+
+  auto aliases = aliasesAmong(hosts, names);
+  Names aliasHosts;
+  for (const auto& given : aliases) aliasHosts.emplace_back(given.hostName);
+  EXPECT_EQ(aliasHosts, (Names{"SONG.MOD", "VERYLO~1.S3M", "a long one.mod", "a long two.mod",
+                               "verylongnama.s3m", "verylongname.s3m", "verylongnamf.s3m"}));
+  EXPECT_EQ(assignKeptDosNames(hosts, aliases, {}), names);
+  // A plain name showing as itself costs nothing to keep.
+  EXPECT_TRUE(aliasesAmong({"SONG.MOD", "tune.s3m"}, {"SONG.MOD", "TUNE.S3M"}).empty());
+}
+
 // Ten thousand names in ten stems that share their first five characters: the aliases
 // of one stem must not collide with those of the stems before it.
 TEST(DosNames, TenThousandNamesAreDistinctSafeAndShort) {

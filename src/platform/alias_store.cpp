@@ -1,0 +1,208 @@
+// The shared alias table in SQLite: opening it, reading a folder's row, changing it under
+// the write lock, and giving up with one notice.
+#include "platform/alias_store.h"
+
+#include <sqlite3.h>
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+
+namespace zem {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Long enough for any other process's change of a folder, short enough not to hang.
+constexpr int kBusyTimeoutMs = 10000;
+
+constexpr const char* kSchema =
+    "CREATE TABLE IF NOT EXISTS folder_aliases("
+    "path BLOB PRIMARY KEY, "  // the folder's canonical host path
+    "aliases BLOB NOT NULL)";  // host name NUL alias NUL ..., by host name
+
+// No host name or alias holds a NUL, so each of them ends with one.
+std::vector<char> encode(const std::vector<DosNameGiven>& aliases) {
+  std::vector<char> bytes;
+  for (const auto& given : aliases) {
+    bytes.insert(bytes.end(), given.hostName.begin(), given.hostName.end());
+    bytes.push_back('\0');
+    bytes.insert(bytes.end(), given.dosName.begin(), given.dosName.end());
+    bytes.push_back('\0');
+  }
+  return bytes;
+}
+
+// A row that does not read back as pairs sorted by host name counts as none.
+std::vector<DosNameGiven> decode(const std::vector<char>& bytes) {
+  std::vector<DosNameGiven> entries;
+  const char* at = bytes.data();
+  const char* end = at + bytes.size();
+  auto next = [&at, end](std::string_view& field) {
+    auto* nul = static_cast<const char*>(std::memchr(at, '\0', end - at));
+    if (nul == nullptr || nul == at) return false;
+    field = std::string_view(at, nul - at);
+    at = nul + 1;
+    return true;
+  };
+  while (at < end) {
+    DosNameGiven given;
+    if (!next(given.hostName) || !next(given.dosName)) return {};
+    if (!entries.empty() && !(entries.back().hostName < given.hostName)) return {};
+    entries.push_back(given);
+  }
+  return entries;
+}
+
+// A new store is made whole beside its place and linked in, unless another process was
+// first: switching a file that others have open to WAL would fail them.
+bool createStore(const fs::path& file, std::string& error) {
+  std::error_code ignored;  // a folder that cannot be made shows in the open below
+  fs::create_directories(file.parent_path(), ignored);
+  auto made = file.string() + ".new" + std::to_string(::getpid());
+  sqlite3* db = nullptr;
+  bool ready = sqlite3_open_v2(made.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                               nullptr) == SQLITE_OK &&
+               sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr) == SQLITE_OK &&
+               sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr) == SQLITE_OK;
+  if (!ready) error = db ? sqlite3_errmsg(db) : "out of memory";
+  sqlite3_close(db);
+  if (ready && ::link(made.c_str(), file.c_str()) != 0 && errno != EEXIST) {
+    error = std::strerror(errno);
+    ready = false;
+  }
+  ::unlink(made.c_str());
+  return ready;
+}
+
+}  // namespace
+
+fs::path defaultAliasStore() {
+  if (const char* chosen = std::getenv("VORIREVA_ALIAS_STORE"); chosen && *chosen) return chosen;
+  fs::path state;
+  if (const char* xdg = std::getenv("XDG_STATE_HOME"); xdg && xdg[0] == '/') {
+    state = xdg;
+  } else if (const char* home = std::getenv("HOME"); home && *home) {
+    state = fs::path(home) / ".local" / "state";
+  } else {
+    return {};
+  }
+  return state / "vorireva" / "aliases.db";
+}
+
+AliasStore::AliasStore(std::optional<fs::path> file)
+    : file_(file.value_or(fs::path())), wanted_(file.has_value()) {}
+
+AliasStore::~AliasStore() { close(); }
+
+std::optional<KeptAliases> AliasStore::read(const std::string& folder) {
+  if (!open()) return std::nullopt;
+  return select(folder);
+}
+
+bool AliasStore::change(const std::string& folder, const Decision& decide) {
+  if (!open() || !execute("BEGIN IMMEDIATE")) return false;
+  auto now = select(folder);
+  if (!now) return false;
+  auto next = decide(*now);
+  if (next && !store(folder, *next)) return false;
+  return execute("COMMIT");
+}
+
+bool AliasStore::open() {
+  if (db_ != nullptr) return true;
+  if (!usable()) return false;
+  if (file_.empty()) {
+    fail("there is no home folder");
+    return false;
+  }
+  if (std::string error; !fs::exists(file_) && !createStore(file_, error)) {
+    fail(error);
+    return false;
+  }
+  if (sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
+                      nullptr) != SQLITE_OK) {
+    fail(db_ ? sqlite3_errmsg(db_) : "out of memory");
+    return false;
+  }
+  if (sqlite3_db_readonly(db_, "main") == 1) {
+    fail("it is read-only");
+    return false;
+  }
+  sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+  if (!execute("PRAGMA synchronous=NORMAL")) return false;
+  const std::pair<sqlite3_stmt**, const char*> statements[] = {
+      {&select_, "SELECT aliases FROM folder_aliases WHERE path = ?1"},
+      {&upsert_, "REPLACE INTO folder_aliases(path, aliases) VALUES(?1, ?2)"},
+      {&delete_, "DELETE FROM folder_aliases WHERE path = ?1"},
+  };
+  for (const auto& [statement, sql] : statements) {
+    if (sqlite3_prepare_v2(db_, sql, -1, statement, nullptr) != SQLITE_OK) {
+      fail(sqlite3_errmsg(db_));
+      return false;
+    }
+  }
+  return true;
+}
+
+void AliasStore::fail(const std::string& what) {
+  failed_ = true;
+  close();  // an open transaction is rolled back
+  if (std::getenv(kAliasNoticeVariable) != nullptr) return;
+  std::fprintf(stderr, "DOS aliases may change: cannot keep them in %s (%s)\n", file_.c_str(),
+               what.c_str());
+  ::setenv(kAliasNoticeVariable, "1", 1);
+}
+
+void AliasStore::close() {
+  for (auto* statement : {&select_, &upsert_, &delete_}) {
+    sqlite3_finalize(*statement);
+    *statement = nullptr;
+  }
+  sqlite3_close(db_);
+  db_ = nullptr;
+}
+
+bool AliasStore::execute(const char* sql) {
+  if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK) return true;
+  fail(sqlite3_errmsg(db_));
+  return false;
+}
+
+// Reset at once, so that no read stays open to hold back the store's checkpoints.
+std::optional<KeptAliases> AliasStore::select(const std::string& folder) {
+  sqlite3_bind_blob(select_, 1, folder.data(), static_cast<int>(folder.size()), SQLITE_STATIC);
+  int result = sqlite3_step(select_);
+  KeptAliases kept;
+  if (result == SQLITE_ROW) {
+    auto* blob = static_cast<const char*>(sqlite3_column_blob(select_, 0));
+    kept.bytes.assign(blob, blob + sqlite3_column_bytes(select_, 0));
+    kept.entries = decode(kept.bytes);
+  }
+  sqlite3_reset(select_);
+  if (result != SQLITE_ROW && result != SQLITE_DONE) {
+    fail(sqlite3_errstr(result));
+    return std::nullopt;
+  }
+  return kept;
+}
+
+bool AliasStore::store(const std::string& folder, const std::vector<DosNameGiven>& aliases) {
+  sqlite3_stmt* statement = aliases.empty() ? delete_ : upsert_;
+  auto bytes = encode(aliases);
+  sqlite3_bind_blob(statement, 1, folder.data(), static_cast<int>(folder.size()), SQLITE_STATIC);
+  if (!aliases.empty()) {
+    sqlite3_bind_blob(statement, 2, bytes.data(), static_cast<int>(bytes.size()), SQLITE_STATIC);
+  }
+  int result = sqlite3_step(statement);
+  sqlite3_reset(statement);
+  if (result == SQLITE_DONE) return true;
+  fail(sqlite3_errstr(result));
+  return false;
+}
+
+}  // namespace zem

@@ -1,0 +1,75 @@
+// The aliases every process of the system keeps for host folders, in one SQLite file
+// beside the user's state (WAL, so readers never wait for a writer; a killed writer
+// leaves the last committed state). One row per folder, keyed by its canonical host
+// path, holds the folder's aliases by host name. A change is made under the store's write
+// lock from what the store holds at that moment, so two processes never hand out one
+// alias. When the store cannot be opened, read or written it closes for the rest of the
+// process and says so once; the caller then names folders on its own.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/dos_names.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace zem {
+
+// Where aliases are kept by default: VORIREVA_ALIAS_STORE, else aliases.db in
+// ${XDG_STATE_HOME:-~/.local/state}/vorireva; empty when there is no home folder.
+std::filesystem::path defaultAliasStore();
+
+// Set once the store's failure has been told, so that programs started below stay quiet.
+inline constexpr const char* kAliasNoticeVariable = "VORIREVA_ALIAS_NOTICE";
+
+// The aliases kept for one folder: (host name, alias) sorted by host name, viewing
+// `bytes`. A moved vector hands over its buffer, so the views stay valid with it.
+struct KeptAliases {
+  std::vector<char> bytes;
+  std::vector<DosNameGiven> entries;
+};
+
+class AliasStore {
+ public:
+  AliasStore() = default;  // none: every call fails quietly
+  // Opened at the first call; nothing means none, an empty path a store with no place.
+  explicit AliasStore(std::optional<std::filesystem::path> file);
+  ~AliasStore();
+  AliasStore(const AliasStore&) = delete;
+  AliasStore& operator=(const AliasStore&) = delete;
+
+  // False once the store has failed, or when there is none.
+  bool usable() const { return wanted_ && !failed_; }
+
+  // The aliases kept for a folder, none when it has none; nothing when the store failed.
+  std::optional<KeptAliases> read(const std::string& folder);
+
+  // Under the write lock: `decide` gets the folder's aliases as they are now and returns
+  // all the aliases the folder keeps from now on (sorted by host name), or nothing to
+  // leave them as they are. False when the store failed.
+  using Decision = std::function<std::optional<std::vector<DosNameGiven>>(const KeptAliases&)>;
+  bool change(const std::string& folder, const Decision& decide);
+
+ private:
+  bool open();
+  void fail(const std::string& what);
+  void close();
+  bool execute(const char* sql);
+  std::optional<KeptAliases> select(const std::string& folder);
+  bool store(const std::string& folder, const std::vector<DosNameGiven>& aliases);
+
+  std::filesystem::path file_;
+  bool wanted_ = false;
+  bool failed_ = false;
+  sqlite3* db_ = nullptr;
+  sqlite3_stmt* select_ = nullptr;
+  sqlite3_stmt* upsert_ = nullptr;
+  sqlite3_stmt* delete_ = nullptr;
+};
+
+}  // namespace zem

@@ -1,0 +1,196 @@
+#include "platform/alias_store.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <optional>
+#include <utility>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "testing/temp_dir.h"
+
+namespace zem {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Every program the platform tests start (COMMAND.COM, ZEMSSWAP.COM) keeps its aliases
+// in a store of this test process, never in the user's own.
+class TestAliasStore : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    folder_ = std::make_unique<testing::TempDir>();
+    ::setenv("VORIREVA_ALIAS_STORE", (folder_->path() / "aliases.db").c_str(), 1);
+  }
+  void TearDown() override { folder_.reset(); }
+
+ private:
+  std::unique_ptr<testing::TempDir> folder_;
+};
+[[maybe_unused]] auto* const kTestAliasStore =
+    ::testing::AddGlobalTestEnvironment(new TestAliasStore);
+
+using Pairs = std::vector<std::pair<std::string, std::string>>;
+
+Pairs pairsOf(const std::vector<DosNameGiven>& entries) {
+  Pairs pairs;
+  for (const auto& given : entries) pairs.emplace_back(given.hostName, given.dosName);
+  return pairs;
+}
+
+// Views of `pairs`, which must outlive them.
+std::vector<DosNameGiven> givenOf(const Pairs& pairs) {
+  std::vector<DosNameGiven> given;
+  for (const auto& [host, dos] : pairs) given.push_back({host, dos});
+  return given;
+}
+
+Pairs keptIn(AliasStore& store, const std::string& folder) {
+  auto kept = store.read(folder);
+  EXPECT_TRUE(kept.has_value()) << folder;
+  return kept ? pairsOf(kept->entries) : Pairs{};
+}
+
+TEST(AliasStore, KeepsEachFolderForTheNextProcess) {
+  testing::TempDir temp;
+  auto file = temp.path() / "state" / "aliases.db";  // its folder is made at need
+  const Pairs first{{"my song.mod", "MYSONG~1.MOD"}, {"other song.mod", "OTHERS~1.MOD"}};
+  {
+    AliasStore store(file);
+    EXPECT_EQ(keptIn(store, "/music"), Pairs{});
+    ASSERT_TRUE(store.change("/music", [&](const KeptAliases& now) {
+      EXPECT_TRUE(now.entries.empty());
+      return std::optional(givenOf(first));
+    }));
+    ASSERT_TRUE(store.change("/other", [&](const KeptAliases&) {
+      return std::optional(givenOf({{"x y.mod", "XY~1.MOD"}}));
+    }));
+  }
+  AliasStore next(file);
+  EXPECT_EQ(keptIn(next, "/music"), first);
+  EXPECT_EQ(keptIn(next, "/music/"), Pairs{});  // folders are told apart byte for byte
+  ASSERT_TRUE(next.change("/music", [&](const KeptAliases& now) {
+    EXPECT_EQ(pairsOf(now.entries), first);
+    return std::optional<std::vector<DosNameGiven>>();  // leaves them
+  }));
+  EXPECT_EQ(keptIn(next, "/music"), first);
+  ASSERT_TRUE(next.change("/music", [](const KeptAliases&) {
+    return std::optional(std::vector<DosNameGiven>{});  // none left: the row goes
+  }));
+  EXPECT_EQ(keptIn(next, "/music"), Pairs{});
+  EXPECT_EQ(keptIn(next, "/other"), (Pairs{{"x y.mod", "XY~1.MOD"}}));
+  EXPECT_TRUE(next.usable());
+}
+
+// Restores an environment variable when the test ends.
+class ScopedVariable {
+ public:
+  ScopedVariable(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    if (value) ::setenv(name, value, 1);
+    else ::unsetenv(name);
+  }
+  ~ScopedVariable() {
+    if (old_) ::setenv(name_, old_->c_str(), 1);
+    else ::unsetenv(name_);
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+TEST(AliasStore, AStoreThatCannotBeWrittenSaysSoOnceAndStaysClosed) {
+  testing::TempDir temp;
+  temp.write("file", "a file, not a folder");
+  ScopedVariable untold(kAliasNoticeVariable, nullptr);
+  ::testing::internal::CaptureStderr();
+  AliasStore store(temp.path() / "file" / "aliases.db");
+  EXPECT_FALSE(store.read("/music"));
+  EXPECT_FALSE(store.usable());
+  EXPECT_FALSE(store.change("/music", [](const KeptAliases&) {
+    return std::optional(std::vector<DosNameGiven>{});
+  }));
+  AliasStore another(temp.path() / "file" / "aliases.db");  // as in a program started below
+  EXPECT_FALSE(another.read("/music"));
+  std::string told = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(told, "DOS aliases may change: cannot keep them in " +
+                      (temp.path() / "file" / "aliases.db").string() +
+                      " (unable to open database file)\n");
+  EXPECT_STREQ(std::getenv(kAliasNoticeVariable), "1");
+
+  ::testing::internal::CaptureStderr();
+  AliasStore none;  // no store wanted: nothing to say
+  EXPECT_FALSE(none.read("/music"));
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+}
+
+// The writer's rows for three folders: folder k holds n pairs "host i" -> "HOST~i" for
+// i < n, written whole in one change each. It tells `started` after its first change.
+void writeForever(const fs::path& file, int started) {
+  AliasStore store(file);
+  for (unsigned round = 0;; ++round) {
+    if (round == 1 && write(started, "x", 1) != 1) _exit(1);
+    unsigned count = 1 + round % 97;
+    Pairs pairs;
+    for (unsigned i = 0; i < count; ++i) {
+      pairs.emplace_back("host " + std::to_string(1000 + i), "HOST~" + std::to_string(i));
+    }
+    auto given = givenOf(pairs);
+    if (!store.change("/folder" + std::to_string(round % 3),
+                      [&](const KeptAliases&) { return std::optional(given); })) {
+      _exit(1);
+    }
+  }
+}
+
+TEST(AliasStore, AKilledWriterNeverLeavesItUnreadable) {
+  testing::TempDir temp;
+  auto file = temp.path() / "aliases.db";
+  for (int kill = 0; kill < 12; ++kill) {
+    int started[2];
+    ASSERT_EQ(pipe(started), 0);
+    pid_t writer = fork();
+    ASSERT_GE(writer, 0);
+    if (writer == 0) writeForever(file, started[1]);
+    char byte;
+    ASSERT_EQ(read(started[0], &byte, 1), 1);
+    close(started[0]);
+    close(started[1]);
+    usleep(500 + 1500 * kill);
+    ::kill(writer, SIGKILL);
+    int status = 0;
+    waitpid(writer, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the writer failed on its own";
+
+    AliasStore reader(file);
+    size_t found = 0;
+    for (int folder = 0; folder < 3; ++folder) {
+      auto pairs = keptIn(reader, "/folder" + std::to_string(folder));
+      found += pairs.size();
+      for (size_t i = 0; i < pairs.size(); ++i) {
+        EXPECT_EQ(pairs[i], std::pair("host " + std::to_string(1000 + i), "HOST~" + std::to_string(i)))
+            << "kill " << kill << ", folder " << folder;
+      }
+    }
+    ASSERT_TRUE(reader.usable());
+    EXPECT_GT(found, 0u);
+  }
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+  sqlite3_stmt* check = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &check, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_step(check), SQLITE_ROW);
+  EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(check, 0)), "ok");
+  sqlite3_finalize(check);
+  sqlite3_close(db);
+}
+
+}  // namespace
+}  // namespace zem

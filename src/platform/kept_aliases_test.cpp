@@ -1,0 +1,208 @@
+// Aliases through the alias store as separate processes see them: fresh COMMAND.COM runs,
+// forked processes naming one folder at once, and a store that cannot be written.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/alias_store.h"
+#include "platform/dos_file_system.h"
+#include "platform/interpreter_fixture.h"
+#include "platform/programs.h"
+#include "testing/temp_dir.h"
+
+namespace zem {
+namespace {
+
+namespace fs = std::filesystem;
+using Aliases = std::map<std::string, std::string>;  // host name -> DOS name
+
+// Sets an environment variable for the test's programs and puts it back afterwards.
+class ScopedVariable {
+ public:
+  ScopedVariable(const char* name, const std::optional<std::string>& value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    set(value);
+  }
+  ~ScopedVariable() { set(old_); }
+
+ private:
+  void set(const std::optional<std::string>& value) {
+    if (value) ::setenv(name_, value->c_str(), 1);
+    else ::unsetenv(name_);
+  }
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+// A music folder as C:\ and a store of the test's own, shared by this process and by every
+// program it starts.
+class KeptAliasesTest : public ::testing::Test {
+ protected:
+  KeptAliasesTest()
+      : drives_("VORIREVA_DRIVES", "C=" + music.path().string()),
+        storeVariable_("VORIREVA_ALIAS_STORE", store().string()) {}
+
+  fs::path store() const { return state.path() / "aliases.db"; }
+
+  // What a fresh process lists in C:\.
+  Aliases listing() {
+    DosFileSystem dos{{{'C', music.path()}}, store()};
+    Aliases byHost;
+    for (const auto& entry : dos.listDirectory("C:\\")) byHost[entry.hostName] = entry.dosName;
+    return byHost;
+  }
+
+  struct Run {
+    std::string output;
+    std::string errors;
+  };
+
+  // COMMAND.COM /C line, started in the music folder; what it wrote to each stream.
+  Run command(const std::string& line) {
+    std::FILE* in = testing::fileWith("");
+    std::FILE* out = std::tmpfile();
+    std::FILE* errors = std::tmpfile();
+    std::fflush(stderr);
+    int savedErrors = dup(2);
+    dup2(fileno(errors), 2);
+    auto program = fs::path(VORIREVA_BUILD_DIR) / "home" / "COMMAND.COM";
+    int status = runProgram(program, {program.string(), "/C", line},
+                            ProgramIo{fileno(in), fileno(out)}, music.path());
+    dup2(savedErrors, 2);
+    close(savedErrors);
+    EXPECT_TRUE(exitedCleanly(status)) << line;
+    Run run{testing::readAll(out), testing::readAll(errors)};
+    for (auto* file : {in, out, errors}) std::fclose(file);
+    return run;
+  }
+
+  testing::TempDir music;
+  testing::TempDir state;
+
+ private:
+  ScopedVariable drives_;
+  ScopedVariable storeVariable_;
+};
+
+// Each file holds its own host name, so TYPE shows which file an alias reached.
+void writeNamed(const testing::TempDir& dir, const std::string& name) { dir.write(name, name); }
+
+TEST_F(KeptAliasesTest, AnAliasNamesTheSameFileInEveryLaterProcess) {
+  writeNamed(music, "verylongname.s3m");
+  writeNamed(music, "verylongnamf.s3m");
+  EXPECT_EQ(command("TYPE VERYLO~2.S3M").output, "verylongnamf.s3m");
+  writeNamed(music, "verylongnama.s3m");  // sorts first
+  EXPECT_EQ(command("TYPE VERYLO~2.S3M").output, "verylongnamf.s3m");
+  EXPECT_EQ(command("TYPE VERYLO~1.S3M").output, "verylongname.s3m");
+  EXPECT_EQ(command("TYPE VERYLO~3.S3M").output, "verylongnama.s3m");
+  fs::remove(music.path() / "verylongname.s3m");
+  EXPECT_EQ(command("TYPE VERYLO~3.S3M").output, "verylongnama.s3m");
+  EXPECT_EQ(listing(), (Aliases{{"verylongnama.s3m", "VERYLO~3.S3M"},
+                                {"verylongnamf.s3m", "VERYLO~2.S3M"}}));
+}
+
+// The shell lists the folder, then deletes the tagged files one DEL process at a time by
+// the names it showed; a file beginning alike that was not tagged stays.
+TEST_F(KeptAliasesTest, ATaggedDeleteThroughFreshProcessesRemovesExactlyTheTaggedFiles) {
+  for (const char* name : {"Song Long A.mod", "Song Long B.mod", "Song Long C.mod",
+                           "Song Long D.mod"}) {
+    writeNamed(music, name);
+  }
+  auto shown = listing();
+  ASSERT_EQ(shown, (Aliases{{"Song Long A.mod", "SONGLO~1.MOD"},
+                            {"Song Long B.mod", "SONGLO~2.MOD"},
+                            {"Song Long C.mod", "SONGLO~3.MOD"},
+                            {"Song Long D.mod", "SONGLO~4.MOD"}}));
+  for (const char* tagged : {"Song Long C.mod", "Song Long A.mod", "Song Long D.mod"}) {
+    EXPECT_EQ(command("DEL C:\\" + shown[tagged]).output, "") << tagged;
+  }
+  std::set<std::string> left;
+  for (const auto& entry : fs::directory_iterator(music.path())) {
+    left.insert(entry.path().filename().string());
+  }
+  EXPECT_EQ(left, (std::set<std::string>{"Song Long B.mod"}));
+  EXPECT_EQ(listing(), (Aliases{{"Song Long B.mod", "SONGLO~2.MOD"}}));
+}
+
+// Processes that add files beginning alike and list the folder at the same moment: each
+// one's listing must agree with the final one, which gives every file its own alias.
+TEST_F(KeptAliasesTest, ProcessesNamingNewFilesAtOnceNeverShareAnAlias) {
+  for (int i = 0; i < 20; ++i) writeNamed(music, "a long song name " + std::to_string(i) + ".mod");
+  constexpr int kProcesses = 4;
+  for (int round = 0; round < 3; ++round) {
+    int start[2];
+    ASSERT_EQ(pipe(start), 0);
+    std::vector<pid_t> children;
+    for (int child = 0; child < kProcesses; ++child) {
+      pid_t pid = fork();
+      ASSERT_GE(pid, 0);
+      if (pid == 0) {
+        close(start[1]);
+        char go;
+        if (read(start[0], &go, 1) != 0) _exit(2);  // all start when the pipe closes
+        std::ofstream seen(state.path() / ("seen" + std::to_string(child)), std::ios::app);
+        for (int file = 0; file < 5; ++file) {
+          writeNamed(music, "a long song name " + std::to_string(round) + "-" +
+                                std::to_string(child) + "-" + std::to_string(file) + ".mod");
+          for (const auto& [host, dos] : listing()) seen << host << '\t' << dos << '\n';
+        }
+        seen.close();  // _exit flushes nothing
+        _exit(seen ? 0 : 1);
+      }
+      children.push_back(pid);
+    }
+    close(start[0]);
+    close(start[1]);
+    for (pid_t pid : children) {
+      int status = 0;
+      waitpid(pid, &status, 0);
+      ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+  }
+  auto final = listing();
+  ASSERT_EQ(final.size(), 20u + 3 * kProcesses * 5);
+  std::set<std::string> distinct;
+  for (const auto& [host, dos] : final) distinct.insert(dos);
+  EXPECT_EQ(distinct.size(), final.size());
+  for (int child = 0; child < kProcesses; ++child) {
+    std::ifstream seen(state.path() / ("seen" + std::to_string(child)));
+    std::string line;
+    while (std::getline(seen, line)) {
+      auto tab = line.find('\t');
+      EXPECT_EQ(final[line.substr(0, tab)], line.substr(tab + 1)) << "process " << child;
+    }
+  }
+}
+
+TEST_F(KeptAliasesTest, AStoreThatCannotBeWrittenFallsBackAndSaysSoOnce) {
+  writeNamed(music, "verylongname.s3m");
+  writeNamed(music, "verylongnamf.s3m");
+  state.write("file", "not a folder");
+  auto unwritable = state.path() / "file" / "aliases.db";
+  ScopedVariable store("VORIREVA_ALIAS_STORE", unwritable.string());
+  ScopedVariable untold(kAliasNoticeVariable, std::nullopt);
+  Run run = command("TYPE C:\\VERYLO~2.S3M");  // names the root and the working folder
+  EXPECT_EQ(run.output, "verylongnamf.s3m");
+  EXPECT_EQ(run.errors, "DOS aliases may change: cannot keep them in " + unwritable.string() +
+                            " (unable to open database file)\n");
+  {
+    ScopedVariable told(kAliasNoticeVariable, "1");  // said by the program that started it
+    EXPECT_EQ(command("TYPE VERYLO~1.S3M").errors, "");
+  }
+  EXPECT_FALSE(fs::exists(state.path() / "aliases.db"));
+}
+
+}  // namespace
+}  // namespace zem
