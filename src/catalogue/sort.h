@@ -1,6 +1,6 @@
 // The two list orders, by file name or by song title, and the Shell sort that keeps
-// them. The exact exchange sequence of the sort decides where equal keys end up, so it
-// is kept as it stands rather than swapped for a library sort.
+// them. The exact exchange sequence of the sort decides where equal keys end up; each
+// of its passes is done as a stable sort of each gap chain, which gives that same order.
 #pragma once
 
 #include <string_view>

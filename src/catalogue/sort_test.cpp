@@ -91,6 +91,18 @@ void referenceShellSort(std::vector<std::pair<std::string, int16_t>>& items) {
   }
 }
 
+// sortCatalogue on entries with these names gives the reference's order.
+void expectReferenceOrder(const std::vector<std::string>& names, const std::string& what) {
+  Catalogue catalogue = catalogueOfNames(names);
+  std::vector<std::pair<std::string, int16_t>> expected;
+  for (const auto& entry : catalogue.entries) expected.emplace_back(entry.fileName, entry.sizeKb);
+  referenceShellSort(expected);
+  sortCatalogue(catalogue, SortKey::FileName);
+  std::vector<int16_t> expectedOrder;
+  for (const auto& item : expected) expectedOrder.push_back(item.second);
+  EXPECT_EQ(order(catalogue), expectedOrder) << what;
+}
+
 TEST(SortCatalogue, MatchesAStraightforwardShellSortOnKeysWithManyDuplicates) {
   struct Case {
     int entries;
@@ -112,15 +124,21 @@ TEST(SortCatalogue, MatchesAStraightforwardShellSortOnKeysWithManyDuplicates) {
     }
     for (int e = 0; e < c.entries; ++e) names.push_back(keys[random() % keys.size()]);
 
-    Catalogue catalogue = catalogueOfNames(names);
-    std::vector<std::pair<std::string, int16_t>> expected;
-    for (const auto& entry : catalogue.entries) expected.emplace_back(entry.fileName, entry.sizeKb);
-    referenceShellSort(expected);
-    sortCatalogue(catalogue, SortKey::FileName);
+    expectReferenceOrder(names, std::to_string(c.entries) + " entries");
+  }
+}
 
-    std::vector<int16_t> expectedOrder;
-    for (const auto& item : expected) expectedOrder.push_back(item.second);
-    EXPECT_EQ(order(catalogue), expectedOrder) << c.entries << " entries";
+// Orders that each gap pass treats differently: already sorted, reversed, the keys of
+// the lower half at odd and the upper half at even positions (every gap but 1 leaves
+// those alone), and all keys equal.
+TEST(SortCatalogue, MatchesTheShellSortOnOrdersThatStressItsGaps) {
+  for (int n : {16, 17, 1024, 1031}) {
+    std::vector<std::string> sorted, reversed, interleaved, equal(n, "SAME");
+    for (int k = 0; k < n; ++k) sorted.push_back(std::to_string(100000 + k));
+    reversed.assign(sorted.rbegin(), sorted.rend());
+    for (int k = 0; k < n; ++k) interleaved.push_back(sorted[k % 2 ? n / 2 + k / 2 : k / 2]);
+    for (const auto& names : {sorted, reversed, interleaved, equal})
+      expectReferenceOrder(names, std::to_string(n) + " entries from " + names.front());
   }
 }
 
