@@ -20,13 +20,14 @@ std::vector<std::string_view> splitLines(std::string_view text) {
   return lines;
 }
 
-// The 7th character is the digit; an 8th character "0" makes it 10. Numbers outside
-// 1..12 have no entry in the list, so such lines are skipped.
+// The 7th character is the digit; an 8th character "0" makes it 10. "0", ";" and "<"
+// give 0, 11 and 12, whose names join "None", "Default" and "----"; numbers outside
+// 0..12 have no entry in the list, so such lines are skipped.
 int effectNumber(std::string_view line) {
   if (line.size() < 7) return -1;
   int number = static_cast<unsigned char>(line[6]) - '0';
   if (line.size() >= 8 && line[7] == '0') number = 10;
-  return number >= 1 && number <= 12 ? number : -1;
+  return number >= 0 && number <= 12 ? number : -1;
 }
 
 // The name starts two characters after the first "=" (one blank is expected on each

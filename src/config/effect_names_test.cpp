@@ -35,12 +35,25 @@ TEST(EffectNames, NamesComeFromTheDigiSectionOn) {
 }
 
 TEST(EffectNames, RepeatedNumbersAppendAndOddNumbersAreSkipped) {
-  Loaded l = read("[Digi]\nEffect1 = A\nEffect1 = B\nEffect0 = Z\nEffectX = Y\nEffect\n"
-                  "Effect; = More\n");
+  Loaded l = read("[Digi]\nEffect1 = A\nEffect1 = B\nEffectX = Y\nEffect\nEffect/ = Q\n"
+                  "Effect= = R\nEffect; = More\n");
   EXPECT_EQ(l.effects.names[1], "AB");
-  EXPECT_EQ(l.effects.names[0], "None");
   EXPECT_EQ(l.effects.names[11], "DefaultMore");
   EXPECT_EQ(l.effect, 5);
+  for (int n : {0, 2, 3, 4, 5, 6, 7, 8, 9, 10, 12})
+    EXPECT_EQ(l.effects.names[n], EffectList{}.names[n]) << n;
+}
+
+// "0", ";" and "<" as the 7th character are the numbers 0, 11 and 12: their names join
+// "None", "Default" and "----" like any other.
+TEST(EffectNames, TheFixedEntriesTakeNamesToo) {
+  Loaded l = read("[Digi]\nEffect0 = _Off\nEffect< = X\nEffect1 = Hall\n");
+  EXPECT_EQ(l.effects.names[0], "None Off");
+  EXPECT_EQ(l.effects.names[12], "----X");
+  EXPECT_EQ(l.effects.names[1], "Hall");
+  EXPECT_EQ(l.effect, 5);
+  // The last number read decides: an Effect0 line last leaves no effect to choose.
+  EXPECT_EQ(read("[Digi]\nEffect1 = Hall\nEffect0 = Z\n").effect, kEffectUnavailable);
 }
 
 TEST(EffectNames, NoEffectLineMakesEffectsUnavailable) {
