@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 
 #include "catalogue/directory.h"
 #include "catalogue/sort.h"
@@ -63,13 +64,30 @@ void showReadingLine(Console& console) {
   console.writeLine();
 }
 
-void showProgress(Console& console, int16_t count, int16_t total) {
-  console.moveTo(46, 15);
-  console.writeNumber(count);
-  console.write("of");
-  console.writeNumber(total);
-  console.flush();
-}
+// The progress line changes with every file, but a terminal shows at most a frame per
+// refresh: the screen is sent at most this often, and once more at the end.
+constexpr auto kProgressFrame = std::chrono::milliseconds(16);
+
+class ProgressLine {
+ public:
+  explicit ProgressLine(Console& console) : console_(console) {}
+  ~ProgressLine() { console_.flush(); }
+
+  void show(int16_t count, int16_t total) {
+    console_.moveTo(46, 15);
+    console_.writeNumber(count);
+    console_.write("of");
+    console_.writeNumber(total);
+    auto now = std::chrono::steady_clock::now();
+    if (now - lastFrame_ < kProgressFrame) return;
+    lastFrame_ = now;
+    console_.flush();
+  }
+
+ private:
+  Console& console_;
+  std::chrono::steady_clock::time_point lastFrame_{};
+};
 
 }  // namespace
 
@@ -99,13 +117,14 @@ bool readCatalogue(Catalogue& catalogue, int16_t total, FileSystem& files, Conso
   bool complete = true;
   std::vector<std::string> names = files.listPlainFiles(catalogue.currentPath + "*.*");
   std::unique_ptr<FolderReader> folder = files.openFolder(catalogue.currentPath);
+  ProgressLine progress(console);
   for (const auto& name : names) {
     if (!isSongFileName(name)) continue;
     if (entries.size() == kMaxCatalogueEntries) {
       complete = false;
       break;
     }
-    showProgress(console, static_cast<int16_t>(entries.size() + 1), total);
+    progress.show(static_cast<int16_t>(entries.size() + 1), total);
     entries.push_back(readEntry(*folder, name));
   }
   if (entries.empty()) entries.push_back({"", std::string(kPlaceholderTitle), 0});
