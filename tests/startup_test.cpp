@@ -77,5 +77,23 @@ TEST(Startup, ShortSettingsFileIsRefusedAndKept) {
   EXPECT_EQ(world.read("HOME/VORIREVA.CFG"), "short");
 }
 
+// The file's own path belonged to the player it named, so player 1 runs its own program.
+TEST(Startup, ASettingsFileNamingAnUnknownPlayerStartsWithPlayerOne) {
+  ShellWorld world;
+  std::string settings = world.read("HOME/VORIREVA.CFG").substr(0, 23) + "VOK.EXE";
+  settings[20] = 4;
+  world.write("HOME/VORIREVA.CFG", settings);
+  ShellRun run = world.run({}, "Dump Esc");
+  EXPECT_EQ(run.exitStatus, 0);
+  EXPECT_EQ(run.output, "VORIREVA.CFG named player 4; using 1.\n");
+  ASSERT_EQ(run.dumps.size(), 1u);
+  EXPECT_EQ(run.dumps[0].textAt(18, 56, 8), "ZEM.EXE ");
+  std::string saved = world.read("HOME/VORIREVA.CFG");
+  ASSERT_EQ(saved.size(), 23u + 7u);
+  EXPECT_EQ(saved[20], 1);
+  EXPECT_EQ(saved.substr(0, 20), settings.substr(0, 20));
+  EXPECT_EQ(saved.substr(23), "ZEM.EXE");
+}
+
 }  // namespace
 }  // namespace zem::testing

@@ -63,11 +63,12 @@ int runShell(int argc, char** argv) {
     return 0;
   }
 
-  std::string error = loadSettings(files, shell.settings);
-  if (!error.empty()) {
-    console->writeLine(error);
+  SettingsLoad settings = loadSettings(files, shell.settings);
+  if (!settings.error.empty()) {
+    console->writeLine(settings.error);
     return kExitError;
   }
+  if (!settings.notice.empty()) console->writeLine(settings.notice);
   loadEffectNames(files, shell.effects, shell.settings.effect);
 
   if (chooseStartDirectory(tail.startDirectory, shell.catalogue, files, commands, *console) ==

@@ -94,24 +94,32 @@ EncodedSettings encodeSettings(const PlayerSettings& settings) {
   return encoded;
 }
 
-bool decodeSettings(const std::string& bytes, PlayerSettings& settings) {
-  if (bytes.size() < kSettingsLayoutBytes) return false;
-  int player = byteAt(bytes, kPlayerOffset);
-  if (player < 1 || player > 3) return false;
+DecodeResult decodeSettings(const std::string& bytes, PlayerSettings& settings) {
+  if (bytes.size() < kSettingsLayoutBytes) return DecodeResult::TooShort;
   for (const ByteField& byte : kByteFields) settings.*byte.field = byteAt(bytes, byte.offset);
   settings.dmaBuffer = static_cast<int16_t>(byteAt(bytes, kDmaBufferOffset) |
                                             byteAt(bytes, kDmaBufferOffset + 1) << 8);
+  if (settings.player < 1 || settings.player > 3) {
+    settings.player = 1;
+    return DecodeResult::UnknownPlayer;
+  }
   settings.playerPath[settings.player] = readItem(bytes, kSettingsLayoutBytes);
-  return true;
+  return DecodeResult::Loaded;
 }
 
-std::string loadSettings(FileSystem& files, PlayerSettings& settings) {
+SettingsLoad loadSettings(FileSystem& files, PlayerSettings& settings) {
   std::optional<std::string> bytes = files.readFile(kSettingsFileName);
-  if (!bytes) return std::string("Error: ") + kSettingsFileName + " cannot be read.";
-  if (!decodeSettings(*bytes, settings))
-    return std::string("Error: ") + kSettingsFileName + " is damaged (" +
-           std::to_string(bytes->size()) + " bytes); it was left as it is.";
-  return {};
+  if (!bytes) return {std::string("Error: ") + kSettingsFileName + " cannot be read.", {}};
+  switch (decodeSettings(*bytes, settings)) {
+    case DecodeResult::Loaded: return {};
+    case DecodeResult::TooShort:
+      return {std::string("Error: ") + kSettingsFileName + " is damaged (" +
+                  std::to_string(bytes->size()) + " bytes); it was left as it is.",
+              {}};
+    case DecodeResult::UnknownPlayer: break;
+  }
+  return {{}, std::string(kSettingsFileName) + " named player " +
+                  std::to_string(byteAt(*bytes, kPlayerOffset)) + "; using 1."};
 }
 
 std::string saveSettings(FileSystem& files, const PlayerSettings& settings) {

@@ -22,12 +22,21 @@ struct EncodedSettings {
 };
 EncodedSettings encodeSettings(const PlayerSettings& settings);
 
-// Fills `settings` from the file's bytes; false for a file too short for the layout or
-// naming no player 1..3 (the path could not be placed).
-bool decodeSettings(const std::string& bytes, PlayerSettings& settings);
+// Fills `settings` from the file's bytes, except for a file too short for the layout. A
+// player number outside 1..3 gives player 1 with its initial path: the stored path was
+// the unknown player's.
+enum class DecodeResult { Loaded, TooShort, UnknownPlayer };
+DecodeResult decodeSettings(const std::string& bytes, PlayerSettings& settings);
 
-// Both return an empty text on success, else the message to show.
-std::string loadSettings(FileSystem& files, PlayerSettings& settings);
+// `error` when the shell cannot start on the file; `notice` when it starts on player 1
+// because the file named another number, one line for the message area.
+struct SettingsLoad {
+  std::string error;
+  std::string notice;
+};
+SettingsLoad loadSettings(FileSystem& files, PlayerSettings& settings);
+
+// An empty text on success, else the message to show.
 std::string saveSettings(FileSystem& files, const PlayerSettings& settings);
 
 }  // namespace zem

@@ -20,7 +20,7 @@ const std::string kEdgeFile =
 
 TEST(SettingsFile, LoadsEveryFieldFromItsOffset) {
   PlayerSettings s;
-  ASSERT_TRUE(decodeSettings(kEdgeFile, s));
+  ASSERT_EQ(decodeSettings(kEdgeFile, s), DecodeResult::Loaded);
   EXPECT_EQ(s.soundCard, 1);
   EXPECT_EQ(s.port, 220);
   EXPECT_EQ(s.irq, 7);
@@ -45,7 +45,7 @@ TEST(SettingsFile, SavesBackByteForByte) {
   testing::FakeFileSystem files;
   files.addFile("VORIREVA.CFG", kEdgeFile);
   PlayerSettings s;
-  ASSERT_EQ(loadSettings(files, s), "");
+  ASSERT_EQ(loadSettings(files, s).error, "");
   testing::FakeFileSystem saved;
   ASSERT_EQ(saveSettings(saved, s), "");
   EXPECT_EQ(saved.contents("VORIREVA.CFG"), kEdgeFile);
@@ -63,25 +63,57 @@ TEST(SettingsFile, PlayerPathFollowsTheItemRule) {
   };
   for (const Case& c : cases) {
     PlayerSettings s;
-    ASSERT_TRUE(decodeSettings(layout({0, 0, 0, 0, 21, 0, 0, 64, 25, 64, 0, 0, 1, 1, 1, 1,
-                                       0, 0, 1, 1, 1, 0, 11},
-                                      c.stored),
-                               s));
+    ASSERT_EQ(decodeSettings(layout({0, 0, 0, 0, 21, 0, 0, 64, 25, 64, 0, 0, 1, 1, 1, 1,
+                                     0, 0, 1, 1, 1, 0, 11},
+                                    c.stored),
+                             s),
+              DecodeResult::Loaded);
     EXPECT_EQ(s.playerPath[1], c.loaded) << c.stored;
   }
 }
 
-TEST(SettingsFile, RefusesFilesItCannotPlace) {
+TEST(SettingsFile, RefusesAFileTooShortForTheLayout) {
   PlayerSettings s;
-  EXPECT_FALSE(decodeSettings(std::string(22, '\1'), s));
-  std::string noPlayer = kEdgeFile;
-  noPlayer[20] = 0;
-  EXPECT_FALSE(decodeSettings(noPlayer, s));
+  EXPECT_EQ(decodeSettings(std::string(22, '\1'), s), DecodeResult::TooShort);
 
   testing::FakeFileSystem files;
   files.addFile("VORIREVA.CFG", "short");
-  EXPECT_NE(loadSettings(files, s), "");
+  SettingsLoad load = loadSettings(files, s);
+  EXPECT_EQ(load.error, "Error: VORIREVA.CFG is damaged (5 bytes); it was left as it is.");
   EXPECT_EQ(files.contents("VORIREVA.CFG"), "short");
+}
+
+// The stored path belonged to a player the shell does not know, so player 1 keeps its
+// own; everything else is taken from the file, and the next save is a valid file.
+TEST(SettingsFile, AnUnknownPlayerBecomesPlayerOneForTheRun) {
+  for (int named : {0, 4, 255}) {
+    SCOPED_TRACE(named);
+    std::string bytes = kEdgeFile;
+    bytes[20] = static_cast<char>(named);
+    PlayerSettings s;
+    EXPECT_EQ(decodeSettings(bytes, s), DecodeResult::UnknownPlayer);
+    EXPECT_EQ(s.player, 1);
+    EXPECT_EQ(s.playerPath[1], "ZEM.EXE");
+    EXPECT_EQ(s.port, 220);
+    EXPECT_EQ(s.effect, 4);
+
+    testing::FakeFileSystem files;
+    files.addFile("VORIREVA.CFG", bytes);
+    PlayerSettings loaded;
+    SettingsLoad load = loadSettings(files, loaded);
+    EXPECT_EQ(load.error, "");
+    EXPECT_EQ(load.notice, "VORIREVA.CFG named player " + std::to_string(named) + "; using 1.");
+    EXPECT_LE(load.notice.size(), 41u);  // one line of the message area
+    EXPECT_EQ(files.contents("VORIREVA.CFG"), bytes);
+
+    ASSERT_EQ(saveSettings(files, loaded), "");
+    std::string saved = *files.contents("VORIREVA.CFG");
+    EXPECT_EQ(saved[20], 1);
+    EXPECT_EQ(saved.substr(23), "ZEM.EXE");
+    PlayerSettings again;
+    EXPECT_EQ(decodeSettings(saved, again), DecodeResult::Loaded);
+    EXPECT_EQ(loadSettings(files, again).notice, "");
+  }
 }
 
 TEST(SettingsFile, NeverStoresAValueThatDoesNotFitItsByte) {
@@ -113,7 +145,7 @@ TEST(SettingsFile, PathsTheItemRuleWouldCutAreSavedInQuotes) {
     ASSERT_EQ(saveSettings(files, s), "");
     EXPECT_EQ(files.contents("VORIREVA.CFG")->substr(23), c.stored);
     PlayerSettings loaded;
-    ASSERT_EQ(loadSettings(files, loaded), "");
+    ASSERT_EQ(loadSettings(files, loaded).error, "");
     EXPECT_EQ(loaded.playerPath[3], c.path);
   }
 }
