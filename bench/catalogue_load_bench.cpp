@@ -1,6 +1,8 @@
 // Loading a large directory into the catalogue: the shell's scan, reading pass and sort
 // through the real DOS file system and interpreter, against a plain baseline that lists
-// the same folder twice and opens, reads 26 bytes of and closes each file once.
+// the same folder twice and opens, reads 26 bytes of and closes each file once. Each run
+// of the shell is a fresh start with the alias store of an earlier one, for a folder of
+// 8.3 names and for one of long names that begin alike.
 #include <dirent.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -9,6 +11,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -32,14 +35,25 @@ namespace {
 
 constexpr int kRepeats = 9;  // the best run of each side is the least disturbed one
 
-void makeSongs(const fs::path& folder, int count) {
+// The host name of song k: an 8.3 name, or a long one that needs an alias.
+using SongName = std::string (*)(int k);
+std::string shortName(int k) {
+  char name[16];
+  std::snprintf(name, sizeof name, "S%07d.MOD", k);
+  return name;
+}
+std::string longName(int k) {
+  char name[48];
+  std::snprintf(name, sizeof name, "a long song name %05d.mod", k);
+  return name;
+}
+
+void makeSongs(const fs::path& folder, int count, SongName nameOf) {
   fs::create_directories(folder);
   for (int k = 1; k <= count; ++k) {
-    char name[32];
-    std::snprintf(name, sizeof name, "song%05d.mod", k);
     std::string bytes = "Song number " + std::to_string(k);
     bytes.resize(1100 + k % 200, '\0');
-    FILE* out = std::fopen((folder / name).c_str(), "wb");
+    FILE* out = std::fopen((folder / nameOf(k)).c_str(), "wb");
     std::fwrite(bytes.data(), 1, bytes.size(), out);
     std::fclose(out);
   }
@@ -81,9 +95,10 @@ struct ShellTimes {
   double total() const { return scan + load; }
 };
 
-// A fresh DosFileSystem per run, as at a start of the shell: nothing cached.
-int shellLoad(const fs::path& root, ShellTimes* times = nullptr) {
-  zem::DosFileSystem files(std::map<char, fs::path>{{'C', root}});
+// A fresh DosFileSystem per run, as at a start of the shell: nothing cached but what the
+// alias store keeps.
+int shellLoad(const fs::path& root, const fs::path& store, ShellTimes* times = nullptr) {
+  zem::DosFileSystem files(std::map<char, fs::path>{{'C', root}}, store);
   zem::PlainTerminalHost terminal;
   zem::Interpreter interpreter(files, terminal);
   zem::Console console(std::make_unique<zem::HeadlessBackend>(
@@ -101,21 +116,21 @@ int shellLoad(const fs::path& root, ShellTimes* times = nullptr) {
   return catalogue.count();
 }
 
-}  // namespace
-
-int main() {
-  std::printf("%8s %12s %12s %7s %16s\n", "files", "shell ms", "baseline ms", "ratio",
+void measure(const char* kind, SongName nameOf) {
+  std::printf("%s\n%8s %12s %12s %7s %16s\n", kind, "files", "shell ms", "baseline ms", "ratio",
               "shell us/(n lg n)");
   for (int count : {2500, 5000, 10000, 20000}) {
     zem::testing::TempDir temp;
-    makeSongs(temp.path() / "mods", count);
+    zem::testing::TempDir state;
+    auto store = state.path() / "aliases.db";
+    makeSongs(temp.path() / "mods", count, nameOf);
     fs::create_directories(temp.path() / "home");
     auto previous = fs::current_path();
     fs::current_path(temp.path() / "home");
 
-    if (shellLoad(temp.path()) != count) {
+    if (shellLoad(temp.path(), store) != count) {  // also gives the aliases to keep
       std::fprintf(stderr, "the shell loaded a wrong number of entries\n");
-      return 1;
+      std::exit(1);
     }
     size_t sink = baselineLoad(temp.path() / "mods");
     // Runs alternate, so a busy moment of the machine falls on both sides alike.
@@ -123,7 +138,7 @@ int main() {
     double baseline = 1e300;
     for (int run = 0; run < kRepeats; ++run) {
       ShellTimes times;
-      shellLoad(temp.path(), &times);
+      shellLoad(temp.path(), store, &times);
       if (times.total() < best.total()) best = times;
       baseline = std::min(baseline,
                           millisecondsOf([&] { sink += baselineLoad(temp.path() / "mods"); }));
@@ -135,5 +150,12 @@ int main() {
     fs::current_path(previous);
     if (sink == 0) std::printf("(nothing read)\n");
   }
+}
+
+}  // namespace
+
+int main() {
+  measure("8.3 names", shortName);
+  measure("long names that begin alike", longName);
   return 0;
 }

@@ -1,6 +1,8 @@
 // Lists a folder of 10,000 files twice and reads each file's 26-byte header, as a scan
 // does, through DosFileSystem and through plain readdir/open/read/close; prints both
 // times and their ratio. Once with 8.3 host names, once with long names that need aliases.
+// Aliases are kept in a store of the run's own: the first run gives and keeps them, a
+// fresh DosFileSystem (a new process) takes them from the store.
 #include <dirent.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -63,25 +65,33 @@ void run(const char* label, bool longNames) {
   zem::testing::TempDir temp;
   std::string content(2048, 'x');
   for (int i = 0; i < kFiles; ++i) {
-    auto name = longNames ? "a rather long song name " + std::to_string(i) + ".mod"
-                          : "S" + std::to_string(i) + ".MOD";
+    std::string name = longNames ? "a rather long song name " : "S";
+    name += std::to_string(i);
+    name += longNames ? ".mod" : ".MOD";
     temp.write("home/ann/mods/" + name, content);
   }
   std::string folder = (temp.path() / "home" / "ann" / "mods").string();
-  zem::DosFileSystem dos{{{'C', temp.path()}}};
+  zem::testing::TempDir state;
+  auto store = state.path() / "aliases.db";
+  const char* dosFolder = "C:\\HOME\\ANN\\MODS\\";
+  zem::DosFileSystem cold{{{'C', temp.path()}}, store};
+  double first = milliseconds([&] { throughDos(cold, dosFolder); });
+  zem::DosFileSystem dos{{{'C', temp.path()}}, store};
   // Rounds alternate, so a busy moment of the machine falls on both sides alike.
   double plain = 1e18;
   double mapped = 1e18;
+  double fresh = 1e18;
   for (int round = 0; round < kRounds; ++round) {
     plain = std::min(plain, milliseconds([&] { baseline(folder); }));
-    mapped = std::min(mapped, milliseconds([&] { throughDos(dos, "C:\\HOME\\ANN\\MODS\\"); }));
+    mapped = std::min(mapped, milliseconds([&] { throughDos(dos, dosFolder); }));
+    fresh = std::min(fresh, milliseconds([&] {
+                       zem::DosFileSystem started{{{'C', temp.path()}}, store};
+                       throughDos(started, dosFolder);
+                     }));
   }
-  zem::DosFileSystem cold{{{'C', temp.path()}}};
-  auto start = Clock::now();
-  throughDos(cold, "C:\\HOME\\ANN\\MODS\\");
-  std::chrono::duration<double, std::milli> first = Clock::now() - start;
-  std::printf("%-10s baseline %7.2f ms  dos %7.2f ms  ratio %.2f  (first run, cold cache: %.2f ms)\n",
-              label, plain, mapped, mapped / plain, first.count());
+  std::printf("%-10s baseline %7.2f ms  dos %7.2f ms  ratio %.2f  (fresh process %.2f ms, ratio "
+              "%.2f; first run, aliases given: %.2f ms)\n",
+              label, plain, mapped, mapped / plain, fresh, fresh / plain, first);
 }
 
 }  // namespace

@@ -341,8 +341,9 @@ std::map<std::string, std::string> aliasesOf(DosFileSystem& dos) {
   return byHost;
 }
 
-// Each step changes the folder on the host, then the whole listing is compared: a name
-// once given stays with its host name, new names take the lowest number never given here.
+// Without the alias store, within one DosFileSystem: each step changes the folder on the
+// host, then the whole listing is compared: a name once given stays with its host name,
+// new names take the lowest number never given here.
 TEST_F(DosFileSystemTest, AliasesStayWithTheirHostNamesWhileTheFolderChanges) {
   struct Step {
     const char* add;     // a host file written before the listing, or nullptr
@@ -384,13 +385,63 @@ TEST_F(DosFileSystemTest, AliasesStayWithTheirHostNamesWhileTheFolderChanges) {
       EXPECT_EQ(dos.readFile("C:\\" + alias), host) << "step " << i << ": " << alias;
     }
   }
-  // A new process names the folder from its sorted host names alone.
+  // Without the alias store, a new process names the folder from its sorted host names.
   DosFileSystem fresh{{{'C', temp.path()}}};
   EXPECT_EQ(aliasesOf(fresh), (std::map<std::string, std::string>{
                                   {"SONGLO~3.MOD", "SONGLO~3.MOD"},
                                   {"Song Long 0.mod", "SONGLO~1.MOD"},
                                   {"Song Long A.mod", "SONGLO~2.MOD"},
                                   {"Song Long C.mod", "SONGLO~4.MOD"}}));
+}
+
+// With the alias store, each step is seen by a fresh process and by one that lives on, as
+// the shell does: both name the folder alike, a name once given stays with its host name,
+// and a new file gets the lowest number no file of the folder holds.
+TEST_F(DosFileSystemTest, KeptAliasesAreTheSameInEveryProcessWhileTheFolderChanges) {
+  testing::TempDir state;
+  auto store = state.path() / "aliases.db";
+  DosFileSystem shell{{{'C', temp.path()}}, store};
+  struct Step {
+    const char* add;     // a host file written before the listing, or nullptr
+    const char* remove;  // a host file removed before the listing, or nullptr
+    std::map<std::string, std::string> expected;
+  };
+  const Step steps[] = {
+      {"Song Long B.mod", nullptr, {{"Song Long B.mod", "SONGLO~1.MOD"}}},
+      {"Song Long A.mod", nullptr,  // before it in sorted order
+       {{"Song Long A.mod", "SONGLO~2.MOD"}, {"Song Long B.mod", "SONGLO~1.MOD"}}},
+      {"SONG.MOD", nullptr,  // an 8.3 name is its own
+       {{"SONG.MOD", "SONG.MOD"},
+        {"Song Long A.mod", "SONGLO~2.MOD"},
+        {"Song Long B.mod", "SONGLO~1.MOD"}}},
+      {"Song Long C.mod", "Song Long A.mod",
+       {{"SONG.MOD", "SONG.MOD"},
+        {"Song Long B.mod", "SONGLO~1.MOD"},
+        {"Song Long C.mod", "SONGLO~3.MOD"}}},  // ~2 still held by A in that reading
+      {"Song Long 0.mod", nullptr,  // ~2 is free again
+       {{"SONG.MOD", "SONG.MOD"},
+        {"Song Long 0.mod", "SONGLO~2.MOD"},
+        {"Song Long B.mod", "SONGLO~1.MOD"},
+        {"Song Long C.mod", "SONGLO~3.MOD"}}},
+      {"SONGLO~3.MOD", "SONG.MOD",  // an 8.3 name that another file is known by
+       {{"SONGLO~3.MOD", "SONGLO~4.MOD"},
+        {"Song Long 0.mod", "SONGLO~2.MOD"},
+        {"Song Long B.mod", "SONGLO~1.MOD"},
+        {"Song Long C.mod", "SONGLO~3.MOD"}}},
+  };
+  for (size_t i = 0; i < std::size(steps); ++i) {
+    const auto& step = steps[i];
+    if (step.add != nullptr) temp.write(step.add, step.add);
+    if (step.remove != nullptr) fs::remove(temp.path() / step.remove);
+    ageFolder(temp.path());
+    DosFileSystem fresh{{{'C', temp.path()}}, store};
+    EXPECT_EQ(aliasesOf(fresh), step.expected) << "step " << i;
+    EXPECT_EQ(aliasesOf(shell), step.expected) << "step " << i;
+    for (const auto& [host, alias] : step.expected) {
+      DosFileSystem reader{{{'C', temp.path()}}, store};
+      EXPECT_EQ(reader.readFile("C:\\" + alias), host) << "step " << i << ": " << alias;
+    }
+  }
 }
 
 // Changes made through the file system drop its cached folders, and a walk through many
