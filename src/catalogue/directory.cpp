@@ -3,6 +3,7 @@
 #include "catalogue/directory.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "console/primitives.h"
 #include "platform/quoting.h"
@@ -31,6 +32,24 @@ void reportMissingDirectory(Console& console) {
   clearMessageArea(console);
 }
 
+// The scratch file is HI. An entry of that name is the user's: a folder would make
+// "del hi" ask about every file in it, a file would be lost. The next free name of
+// HI1 .. HI99 is taken instead.
+constexpr int kScratchAlternatives = 99;
+
+bool nameTaken(FileSystem& files, const std::string& name) {
+  return files.fileExists(name) || files.directoryExists(name);
+}
+
+std::optional<std::string> freeScratchName(FileSystem& files) {
+  if (!nameTaken(files, "hi")) return "hi";
+  for (int n = 1; n <= kScratchAlternatives; ++n) {
+    std::string name = "hi" + std::to_string(n);
+    if (!nameTaken(files, name)) return name;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::string normaliseDirectory(std::string_view directory) {
@@ -43,16 +62,19 @@ std::string normaliseDirectory(std::string_view directory) {
 }
 
 bool directoryExists(const std::string& dir, FileSystem& files, CommandRunner& commands) {
+  std::optional<std::string> scratch = freeScratchName(files);
+  // What the interpreter's IF EXIST would have found, when no scratch name is free.
+  if (!scratch) return !files.listPlainFiles(dir + "*.*").empty();
   // Quoted, the typed text can only ever name the directory tested; the wildcard after
   // the closing quote still joins the same word.
-  commands.runCommand("if exist " + quoteArgument(dir) + "*.* echo. > hi");
+  commands.runCommand("if exist " + quoteArgument(dir) + "*.* echo. > " + *scratch);
   int64_t length = 0;
-  if (auto scratch = files.readHeader("HI", 0)) {
-    length = scratch->length;
+  if (auto header = files.readHeader(*scratch, 0)) {
+    length = header->length;
   } else {
-    files.writeFile("HI", "");  // so that "del hi" always finds it
+    files.writeFile(*scratch, "");  // so that "del" always finds it
   }
-  commands.runCommand("del hi");
+  commands.runCommand("del " + *scratch);
   return length != 0;
 }
 

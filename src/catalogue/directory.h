@@ -35,7 +35,9 @@ NewDirectoryOutcome askNewDirectory(Catalogue& catalogue, FileSystem& files,
 std::string normaliseDirectory(std::string_view directory);
 
 // True when at least one file matches dir followed by *.*; an empty directory counts as
-// absent. Uses the scratch file HI of the current directory and removes it again.
+// absent. Uses the scratch file HI of the current directory and removes it again; when
+// an entry named HI is there already, a free name HI1 .. HI99 instead, so nothing of the
+// user's is ever asked about or removed.
 bool directoryExists(const std::string& dir, FileSystem& files, CommandRunner& commands);
 
 // The last three characters (or the whole shorter name) occur in the run-together

@@ -48,8 +48,8 @@ TEST(IsSongFileName, AcceptsExactlyTheTailsOfTheExtensionText) {
   for (const auto& name : refused) EXPECT_FALSE(isSongFileName(name)) << name;
 }
 
-// Plays the interpreter's part in the existence test: HI gets a line when the pattern
-// names a directory that holds a file.
+// Plays the interpreter's part in the existence test: the scratch file named after ">"
+// gets a line when the pattern names a directory that holds a file; "del" removes it.
 struct ExistenceFixture {
   FakeFileSystem files{"C:\\HOME"};
   FakeCommandRunner commands;
@@ -59,12 +59,11 @@ struct ExistenceFixture {
     commands.onCommand = [this](const std::string& line) {
       std::string upper = line;
       for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-      if (upper == "IF EXIST C:\\MODS\\*.* ECHO. > HI" ||
-          upper == "IF EXIST \\MODS\\*.* ECHO. > HI") {
-        files.addFile("HI", "\r\n");
-      } else if (line == "del hi") {
-        files.removeFile("HI");
+      for (const char* dir : {"C:\\MODS\\", "\\MODS\\"}) {
+        std::string test = std::string("IF EXIST ") + dir + "*.* ECHO. > ";
+        if (upper.rfind(test, 0) == 0) files.addFile(upper.substr(test.size()), "\r\n");
       }
+      if (upper.rfind("DEL ", 0) == 0) files.removeFile(upper.substr(4));
     };
   }
 };
@@ -82,11 +81,50 @@ TEST(DirectoryExists, AsksTheInterpreterAndAlwaysRemovesTheScratchFile) {
   EXPECT_FALSE(f.files.fileExists("HI"));
 }
 
+// An entry of the user's named HI, a folder or a file, never takes part in the test: the
+// first free name after it does, and only that file is ever removed.
+TEST(DirectoryExists, AnEntryNamedHiIsLeftAloneForAFreeScratchName) {
+  struct Case {
+    std::vector<std::string> taken;  // made before the test, relative to C:\HOME
+    std::string scratch;
+  };
+  const std::vector<Case> cases = {
+      {{"HI\\KEEP.MOD"}, "hi1"},
+      {{"HI"}, "hi1"},
+      {{"HI", "HI1\\A.MOD", "HI2"}, "hi3"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.scratch);
+    ExistenceFixture f;
+    for (const auto& name : c.taken) f.files.addFile(name, "mine");
+    EXPECT_TRUE(directoryExists("C:\\MODS\\", f.files, f.commands));
+    EXPECT_FALSE(directoryExists("C:\\EMPTY\\", f.files, f.commands));
+    EXPECT_EQ(f.commands.lines,
+              (std::vector<std::string>{"if exist C:\\MODS\\*.* echo. > " + c.scratch,
+                                        "del " + c.scratch,
+                                        "if exist C:\\EMPTY\\*.* echo. > " + c.scratch,
+                                        "del " + c.scratch}));
+    for (const auto& name : c.taken) EXPECT_EQ(f.files.contents(name), "mine") << name;
+    EXPECT_FALSE(f.files.fileExists(c.scratch));
+  }
+}
+
+// With every scratch name taken, the listing the interpreter would have made answers.
+TEST(DirectoryExists, NoFreeScratchNameAsksTheListingAndRunsNothing) {
+  ExistenceFixture f;
+  f.files.addFile("HI", "mine");
+  for (int n = 1; n <= 99; ++n) f.files.addFile("HI" + std::to_string(n), "mine");
+  EXPECT_TRUE(directoryExists("\\MODS\\", f.files, f.commands));
+  EXPECT_FALSE(directoryExists("C:\\EMPTY\\", f.files, f.commands));
+  EXPECT_TRUE(f.commands.lines.empty());
+  EXPECT_EQ(f.files.contents("HI99"), "mine");
+}
+
 TEST(DirectoryExists, ATypedTextIsOneQuotedArgument) {
-  FakeFileSystem files;
-  FakeCommandRunner commands;
-  directoryExists("\\a b > c | d\\", files, commands);
-  directoryExists("\\say \"x\"\\", files, commands);
+  ExistenceFixture f;
+  auto& commands = f.commands;
+  directoryExists("\\a b > c | d\\", f.files, commands);
+  directoryExists("\\say \"x\"\\", f.files, commands);
   EXPECT_EQ(commands.lines[0], "if exist \"\\a b > c | d\\\"*.* echo. > hi");
   EXPECT_EQ(commands.lines[2], "if exist \"\\say \"\"x\"\"\\\"*.* echo. > hi");
 }

@@ -55,6 +55,21 @@ TEST(RealFolder, DirectoryExistsSeesOnlyFoldersThatHoldFiles) {
   EXPECT_EQ(folder.tree(), before);  // HI came and went
 }
 
+// A folder HI made DEL ask about every file in it; a file HI of the user's was removed.
+TEST(RealFolder, AnEntryNamedHiTakesNoPartInTheTest) {
+  for (bool folderHi : {true, false}) {
+    SCOPED_TRACE(folderHi ? "folder HI" : "file HI");
+    RealFolder folder;
+    folder.temp.write("mods/song.mod", "x");
+    folder.temp.write(folderHi ? "home/HI/inside.mod" : "home/HI", "mine");
+    fs::create_directories(folder.temp.path() / "empty");
+    const auto before = folder.tree();
+    EXPECT_TRUE(directoryExists("C:\\MODS\\", folder.files, folder.interpreter));
+    EXPECT_FALSE(directoryExists("C:\\EMPTY\\", folder.files, folder.interpreter));
+    EXPECT_EQ(folder.tree(), before);
+  }
+}
+
 TEST(RealFolder, ATypedDirectoryWithCommandCharactersOnlyEverTestsThatDirectory) {
   RealFolder folder;
   folder.temp.write("a b>c|d/song.mod", "x");
