@@ -61,6 +61,7 @@ TEST(AliasStore, KeepsEachFolderForTheNextProcess) {
   testing::TempDir temp;
   auto file = temp.path() / "state" / "aliases.db";  // its folder is made at need
   const Pairs first{{"my song.mod", "MYSONG~1.MOD"}, {"other song.mod", "OTHERS~1.MOD"}};
+  const Pairs other{{"x y.mod", "XY~1.MOD"}};
   {
     AliasStore store(file);
     EXPECT_EQ(keptIn(store, "/music"), Pairs{});
@@ -69,7 +70,7 @@ TEST(AliasStore, KeepsEachFolderForTheNextProcess) {
       return std::optional(givenOf(first));
     }));
     ASSERT_TRUE(store.change("/other", [&](const KeptAliases&) {
-      return std::optional(givenOf({{"x y.mod", "XY~1.MOD"}}));
+      return std::optional(givenOf(other));
     }));
   }
   AliasStore next(file);
@@ -84,7 +85,7 @@ TEST(AliasStore, KeepsEachFolderForTheNextProcess) {
     return std::optional(std::vector<DosNameGiven>{});  // none left: the row goes
   }));
   EXPECT_EQ(keptIn(next, "/music"), Pairs{});
-  EXPECT_EQ(keptIn(next, "/other"), (Pairs{{"x y.mod", "XY~1.MOD"}}));
+  EXPECT_EQ(keptIn(next, "/other"), other);
   EXPECT_TRUE(next.usable());
 }
 
