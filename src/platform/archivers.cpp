@@ -58,6 +58,9 @@ const char* archiveName(const std::string& tool) {
   return "archive.lzh";
 }
 
+// The status of a line refused before any tool ran, as of a program that could not start.
+constexpr int kRefused = -1;
+
 // unzip's status when it skipped entries it had no password for.
 constexpr int kUnzipBadPassword = 82;
 
@@ -127,31 +130,31 @@ bool isArchiverName(const std::string& word) {
   return name == "PKUNZIP" || name == "ARJ" || name == "LHA";
 }
 
-void runArchiver(DosFileSystem& files, const std::vector<std::string>& words, ProgramIo io,
-                 const std::function<void(const std::string&)>& say) {
+int runArchiver(DosFileSystem& files, const std::vector<std::string>& words, ProgramIo io,
+                const std::function<void(const std::string&)>& say) {
   std::string tool = bareName(words[0]);
   auto request = parseRequest(tool, words);
   if (!request) {
     say("Required parameter missing");
-    return;
+    return kRefused;
   }
   auto archive = files.hostPath(request->archive);
   if (!archive || !files.fileExists(request->archive)) {
     say("File not found - " + request->archive);
-    return;
+    return kRefused;
   }
   std::error_code error;
   auto directory = request->directory.empty() ? std::optional(fs::current_path(error))
                                               : files.hostPath(request->directory);
   if (!directory || !fs::is_directory(*directory, error)) {
     say("Invalid directory - " + request->directory);
-    return;
+    return kRefused;
   }
   auto program = findHostProgram(debianProgram(tool));
   auto staging = program ? makeStaging(*directory, *archive, tool) : std::nullopt;
   if (!staging) {
     say(program ? "Cannot extract into " + request->directory : "Bad command or file name");
-    return;
+    return kRefused;
   }
   bool canAsk = ::isatty(io.input);
   int status = runProgram(program->hostPath, toolArguments(tool, program->hostPath, canAsk), io,
@@ -160,6 +163,7 @@ void runArchiver(DosFileSystem& files, const std::vector<std::string>& words, Pr
     say("Encrypted files skipped: no password can be typed here");
   flattenInto(*staging / kExtractedFolder, *directory);
   fs::remove_all(*staging, error);
+  return status;
 }
 
 }  // namespace zem

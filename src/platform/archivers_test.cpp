@@ -242,10 +242,25 @@ TEST_F(ArchiverTest, RepeatedNamesOverwriteWithoutAQuestion) {
 TEST_F(ArchiverTest, ArchiverLineFailuresReport) {
   std::filesystem::create_directory(root.path() / "OUT");
   EXPECT_EQ(run("PKUNZIP C:\\NONE.ZIP C:\\OUT\\"), "File not found - C:\\NONE.ZIP\n");
+  EXPECT_EQ(interpreter.errorLevel(), 1);
   root.write("A.ZIP", storedZip({{"x.mod", "x"}}));
   EXPECT_EQ(run("PKUNZIP C:\\A.ZIP C:\\NODIR\\"), "Invalid directory - C:\\NODIR\\\n");
+  EXPECT_EQ(interpreter.errorLevel(), 1);
   EXPECT_EQ(run("ARJ C:\\A.ZIP C:\\OUT\\"), "Required parameter missing\n");
+  EXPECT_EQ(interpreter.errorLevel(), 1);
   EXPECT_TRUE(std::filesystem::is_empty(root.path() / "OUT"));
+}
+
+// The tool's own exit status is the line's error level: unzip gives 9 for a file that is
+// no ZIP archive.
+TEST_F(ArchiverTest, TheToolsStatusIsTheErrorLevel) {
+  std::filesystem::create_directory(root.path() / "OUT");
+  root.write("GOOD.ZIP", storedZip({{"x.mod", "x"}}));
+  root.write("BROKEN.ZIP", "PK this is no archive");
+  run("PKUNZIP C:\\GOOD.ZIP C:\\OUT\\");
+  EXPECT_EQ(interpreter.errorLevel(), 0);
+  run("PKUNZIP C:\\BROKEN.ZIP C:\\OUT\\");
+  EXPECT_EQ(interpreter.errorLevel(), 9);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "platform/interpreter.h"
 
 #include <fcntl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -48,6 +49,16 @@ CommandStage innerStage(const CommandStage& stage, size_t firstWord) {
   inner.words = splitWords(inner.raw);
   inner.redirections = stage.redirections;
   return inner;
+}
+
+// The level a built-in or the interpreter itself leaves after an error it reported.
+constexpr int kFailedLevel = 1;
+
+// A program's wait status as an error level.
+int errorLevelOf(int waitStatus) {
+  if (waitStatus == -1) return kFailedLevel;
+  if (WIFSIGNALED(waitStatus)) return 128 + WTERMSIG(waitStatus);
+  return WIFEXITED(waitStatus) ? WEXITSTATUS(waitStatus) : kFailedLevel;
 }
 
 bool anyPlainFileMatches(DosFileSystem& files, const std::string& path) {
@@ -118,6 +129,7 @@ bool Interpreter::Session::runLine(const std::string& line, CommandIo io) {
   if (parsed.stages.empty()) return true;
   if (parsed.syntaxError) {
     CommandContext{*this, io}.writeLine("Syntax error");
+    errorLevel = kFailedLevel;
     return true;
   }
   return runPipeline(parsed, io);
@@ -135,6 +147,7 @@ bool Interpreter::Session::runPipeline(const CommandLine& line, CommandIo io) {
       next = std::tmpfile();
       if (!next) {
         CommandContext{*this, io}.writeLine("Intermediate file error during pipe");
+        errorLevel = kFailedLevel;
         break;
       }
       // A stage gets it as its input or output; no other child may inherit it.
@@ -163,6 +176,7 @@ bool Interpreter::Session::runStage(const CommandStage& stage, CommandIo io) {
     opened[i].fd = openTarget(files, redirection);
     if (opened[i].fd < 0) {
       CommandContext{*this, io}.writeLine(input ? "File not found" : "File creation error");
+      errorLevel = kFailedLevel;
       return true;
     }
     if (input) {
@@ -175,7 +189,10 @@ bool Interpreter::Session::runStage(const CommandStage& stage, CommandIo io) {
   }
   if (Builtin builtin = findBuiltin(stage.words[0].text)) {
     CommandContext context{*this, io};
-    return builtin(context, stage) == BuiltinResult::Continue;
+    BuiltinResult result = builtin(context, stage);
+    if (result == BuiltinResult::Exit) return false;
+    errorLevel = result == BuiltinResult::Failed ? kFailedLevel : 0;
+    return true;
   }
   return runOutside(stage, io);
 }
@@ -188,6 +205,7 @@ bool Interpreter::Session::runIf(const CommandStage& stage, CommandIo io) {
   bool exist = stage.words.size() > at && upperCase(stage.words[at].text) == "EXIST";
   if (!exist || stage.words.size() < at + 3) {
     CommandContext{*this, io}.writeLine("Syntax error");
+    errorLevel = kFailedLevel;
     return true;
   }
   bool matches = anyPlainFileMatches(files, stage.words[at + 1].text);
@@ -224,16 +242,20 @@ bool Interpreter::Session::runOutside(const CommandStage& stage, CommandIo io) {
   auto program = findDosProgram(files, name);
   if (program && program->kind == ProgramKind::Batch) {
     auto text = files.readFile(files.dosPath(program->hostPath).value_or(name));
-    return text ? runBatch(*text, io) : true;
+    if (text) return runBatch(*text, io);
+    errorLevel = kFailedLevel;
+    return true;
   }
   if (!program && isArchiverName(name)) {
     useTerminal();
-    runArchiver(files, words, programIo, [&](const std::string& text) { context.writeLine(text); });
+    errorLevel = errorLevelOf(runArchiver(files, words, programIo,
+                                          [&](const std::string& text) { context.writeLine(text); }));
     return true;
   }
   if (!program) program = findHostProgram(name);
   if (!program) {
     context.writeLine("Bad command or file name");
+    errorLevel = kFailedLevel;
     return true;
   }
   std::vector<std::string> arguments(words.begin() + 1, words.end());
@@ -241,8 +263,9 @@ bool Interpreter::Session::runOutside(const CommandStage& stage, CommandIo io) {
   std::vector<std::string> argv{program->hostPath.string()};
   argv.insert(argv.end(), arguments.begin(), arguments.end());
   useTerminal();  // a child may use the terminal whatever its output is
-  if (runProgram(program->hostPath, argv, programIo) == -1)
-    context.writeLine("Bad command or file name");
+  int status = runProgram(program->hostPath, argv, programIo);
+  if (status == -1) context.writeLine("Bad command or file name");
+  errorLevel = errorLevelOf(status);
   return true;
 }
 
@@ -270,6 +293,8 @@ bool Interpreter::runBatchText(const std::string& text, int input, int output) {
   session_->releaseTerminal();
   return going;
 }
+
+int Interpreter::errorLevel() const { return session_->errorLevel; }
 
 void Interpreter::runPrompt(int input, int output) {
   CommandIo io{input, output, true, false};

@@ -62,6 +62,12 @@ class Interpreter : public CommandRunner {
   // the end of the input.
   void runPrompt(int input, int output);
 
+  // The error level the last command left, as DOS keeps it: 0 after success, 1 after a
+  // built-in that failed or a program that could not start, else the program's exit
+  // status (128 + the signal for one that was killed). For a pipe or a batch file, its
+  // last command's.
+  int errorLevel() const;
+
   struct Session;
 
  private:

@@ -144,7 +144,7 @@ BuiltinResult copyCommand(CommandContext& context, const CommandStage& stage) {
   auto args = arguments(stage);
   if (args.empty()) {
     context.writeLine("Required parameter missing");
-    return BuiltinResult::Continue;
+    return BuiltinResult::Failed;
   }
   DosFileSystem& files = context.files();
   std::string source = args[0];
@@ -154,7 +154,7 @@ BuiltinResult copyCommand(CommandContext& context, const CommandStage& stage) {
   if (sources.empty()) {
     context.writeLine(named ? "File not found - " + source : "File not found");
     context.writeLine(paddedCount(0) + " file(s) copied");
-    return BuiltinResult::Continue;
+    return BuiltinResult::Failed;
   }
   auto target = copyTarget(context, args.size() > 1 ? args[1] : std::string());
   size_t copied = 0;
@@ -166,7 +166,7 @@ BuiltinResult copyCommand(CommandContext& context, const CommandStage& stage) {
     if (host && copyOne(context, *host, *target)) ++copied;
   }
   context.writeLine(paddedCount(copied) + " file(s) copied");
-  return BuiltinResult::Continue;
+  return copied == sources.size() ? BuiltinResult::Continue : BuiltinResult::Failed;
 }
 
 // --- DEL -------------------------------------------------------------------------------
@@ -184,11 +184,11 @@ BuiltinResult delCommand(CommandContext& context, const CommandStage& stage) {
   auto args = arguments(stage);
   if (args.empty()) {
     context.writeLine("Required parameter missing");
-    return BuiltinResult::Continue;
+    return BuiltinResult::Failed;
   }
   if (args[0].empty()) {
     context.writeLine("File not found");
-    return BuiltinResult::Continue;
+    return BuiltinResult::Failed;
   }
   DosFileSystem& files = context.files();
   std::string pattern = args[0];
@@ -196,10 +196,17 @@ BuiltinResult delCommand(CommandContext& context, const CommandStage& stage) {
     pattern = filePattern(files, pattern);
   if (isAllFiles(pattern) && !confirmAllFiles(context)) return BuiltinResult::Continue;
   auto victims = matchingFiles(files, pattern);
-  if (victims.empty()) context.writeLine("File not found");
-  for (const auto& path : victims)
-    if (!files.removeFile(path)) context.writeLine("Access denied - " + upperCase(path));
-  return BuiltinResult::Continue;
+  BuiltinResult result = BuiltinResult::Continue;
+  if (victims.empty()) {
+    context.writeLine("File not found");
+    result = BuiltinResult::Failed;
+  }
+  for (const auto& path : victims) {
+    if (files.removeFile(path)) continue;
+    context.writeLine("Access denied - " + upperCase(path));
+    result = BuiltinResult::Failed;
+  }
+  return result;
 }
 
 // --- REN -------------------------------------------------------------------------------
@@ -237,16 +244,16 @@ BuiltinResult renCommand(CommandContext& context, const CommandStage& stage) {
   auto args = arguments(stage);
   if (args.size() < 2) {
     context.writeLine("Required parameter missing");
-    return BuiltinResult::Continue;
+    return BuiltinResult::Failed;
   }
   if (anyEmpty(args)) {
     context.writeLine("File not found");
-    return BuiltinResult::Continue;
+    return BuiltinResult::Failed;
   }
   const std::string& newName = args[1];
   if (newName.find_first_of("\\/:") != std::string::npos || hasWildcard(newName)) {
     context.writeLine("Invalid parameter");
-    return BuiltinResult::Continue;
+    return BuiltinResult::Failed;
   }
   DosFileSystem& files = context.files();
   auto sources = matchingFiles(files, args[0]);
@@ -258,8 +265,9 @@ BuiltinResult renCommand(CommandContext& context, const CommandStage& stage) {
   bool taken = existing && !(source && fs::equivalent(*source, *existing, error));
   bool renamed = source && !taken && isUsableNewName(newName) &&
                  renameWithoutReplacing(*source, source->parent_path() / newName);
-  if (!renamed) context.writeLine("Duplicate file name or file not found");
-  return BuiltinResult::Continue;
+  if (renamed) return BuiltinResult::Continue;
+  context.writeLine("Duplicate file name or file not found");
+  return BuiltinResult::Failed;
 }
 
 // --- MODE ------------------------------------------------------------------------------
@@ -278,9 +286,12 @@ BuiltinResult modeCommand(CommandContext& context, const CommandStage& stage) {
     valid = valid && c >= '0' && c <= '9';
     rows = rows * 10 + (c - '0');
   }
-  if (valid && rows > 0) context.session.terminal.setRows(rows);
-  else context.writeLine("Invalid parameter - " + textAfterCommand(stage));
-  return BuiltinResult::Continue;
+  if (valid && rows > 0) {
+    context.session.terminal.setRows(rows);
+    return BuiltinResult::Continue;
+  }
+  context.writeLine("Invalid parameter - " + textAfterCommand(stage));
+  return BuiltinResult::Failed;
 }
 
 // --- DIR, CD, TYPE, CLS, EXIT, REM -------------------------------------------------------
@@ -303,7 +314,7 @@ BuiltinResult dirCommand(CommandContext& context, const CommandStage& stage) {
   auto args = arguments(stage);
   if (anyEmpty(args)) {
     context.writeLine("File not found");
-    return BuiltinResult::Continue;
+    return BuiltinResult::Failed;
   }
   std::string pattern = filePattern(files, args.empty() ? std::string() : args[0]);
   std::string directory = directoryPart(pattern);
@@ -320,7 +331,7 @@ BuiltinResult dirCommand(CommandContext& context, const CommandStage& stage) {
   }
   if (count == 0 && !hasWildcard(pattern) && !files.directoryExists(pattern)) {
     context.writeLine("File not found");
-    return BuiltinResult::Continue;
+    return BuiltinResult::Failed;
   }
   context.writeLine(paddedCount(count) + " file(s)   " +
                     std::to_string(bytes) + " bytes");
@@ -340,25 +351,29 @@ BuiltinResult cdCommand(CommandContext& context, const CommandStage& stage) {
   }
   if (!context.session.options.mayChangeDirectory) {
     context.writeLine("CD cannot change the directory here");
-    return BuiltinResult::Continue;
+    return BuiltinResult::Failed;
   }
   std::string path = args[0].text;
   auto host = files.directoryExists(path) ? files.hostPath(path) : std::nullopt;
-  if (!host || ::chdir(host->c_str()) != 0) context.writeLine("Invalid directory");
-  return BuiltinResult::Continue;
+  if (host && ::chdir(host->c_str()) == 0) return BuiltinResult::Continue;
+  context.writeLine("Invalid directory");
+  return BuiltinResult::Failed;
 }
 
 BuiltinResult typeCommand(CommandContext& context, const CommandStage& stage) {
   auto args = arguments(stage);
   if (args.empty()) {
     context.writeLine("Required parameter missing");
-    return BuiltinResult::Continue;
+    return BuiltinResult::Failed;
   }
   bool found = !args[0].empty() && context.files().fileExists(args[0]);
   auto bytes = found ? context.files().readFile(args[0]) : std::nullopt;
-  if (bytes) context.write(*bytes);
-  else context.writeLine(args[0].empty() ? "File not found" : "File not found - " + args[0]);
-  return BuiltinResult::Continue;
+  if (bytes) {
+    context.write(*bytes);
+    return BuiltinResult::Continue;
+  }
+  context.writeLine(args[0].empty() ? "File not found" : "File not found - " + args[0]);
+  return BuiltinResult::Failed;
 }
 
 BuiltinResult clsCommand(CommandContext& context, const CommandStage&) {

@@ -8,7 +8,9 @@
 
 namespace zem {
 
-enum class BuiltinResult { Continue, Exit };
+// Continue: done; Failed: an error was reported (error level 1) and the line goes on;
+// Exit: EXIT was run.
+enum class BuiltinResult { Continue, Failed, Exit };
 using Builtin = BuiltinResult (*)(CommandContext& context, const CommandStage& stage);
 
 // The built-in for a command word (ECHO. and CD.. included), or nullptr.

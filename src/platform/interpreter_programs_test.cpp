@@ -53,6 +53,30 @@ TEST(CommandCom, SlashCRunsOneLine) {
   EXPECT_EQ(runIn(dir, command, {"/C", "NOSUCH"}).output, "Bad command or file name\n");
 }
 
+// The caller learns how the line went: the error level of its last command.
+TEST(CommandCom, SlashCEndsWithTheErrorLevelOfTheLine) {
+  testing::TempDir dir;
+  dir.write("BROKEN.ZIP", "PK this is no archive");
+  auto command = homeProgram("COMMAND.COM");
+  struct Case {
+    std::vector<std::string> arguments;
+    int status;
+  };
+  const Case cases[] = {
+      {{"/C", "ECHO fine"}, 0},
+      {{"/C", "DEL NOPE.MOD"}, 1},
+      {{"/C", "ECHO y | DEL NOPE.MOD"}, 1},
+      {{"/C", "DEL NOPE.MOD | ECHO y"}, 0},
+      {{"/C", "PKUNZIP BROKEN.ZIP"}, 9},
+      {{"/C", "NOSUCH"}, 1},
+  };
+  for (const auto& c : cases) {
+    int status = runIn(dir, command, c.arguments).status;
+    ASSERT_TRUE(WIFEXITED(status)) << c.arguments[1];
+    EXPECT_EQ(WEXITSTATUS(status), c.status) << c.arguments[1];
+  }
+}
+
 // A line in several arguments keeps each argument one word: what was quoted stays text.
 TEST(CommandCom, SeveralArgumentsAreRejoinedAsTheSameWords) {
   testing::TempDir dir;

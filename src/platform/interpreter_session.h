@@ -23,6 +23,7 @@ struct Interpreter::Session {
   InterpreterOptions options;
   bool echoOn = true;
   bool terminalInUse = false;
+  int errorLevel = 0;
 
   // Calls beginTerminalUse once per command line.
   void useTerminal();

@@ -301,6 +301,47 @@ TEST_F(InterpreterTest, FailuresReportAndTheInterpreterGoesOn) {
   EXPECT_EQ(run("ECHO still here"), "still here\n");
 }
 
+// The error level is what the command run last left: 0, 1 for a built-in that failed
+// or a program that could not start, or a program's own exit status.
+TEST_F(InterpreterTest, TheErrorLevelIsThatOfTheCommandRunLast) {
+  root.write("SONG.MOD", "tune");
+  root.write("FAILS.BAT", "@ECHO first\r\n@DEL NOPE.MOD\r\n");
+  root.write("GOES.BAT", "@DEL NOPE.MOD\r\n@ECHO last\r\n");
+  struct Case {
+    const char* line;
+    int level;
+  };
+  const Case cases[] = {
+      {"ECHO x", 0},
+      {"DEL NOPE.MOD", 1},
+      {"COPY SONG.MOD COPY.MOD", 0},
+      {"COPY NOPE.MOD X.MOD", 1},
+      {"COPY SONG.MOD C:\\NODIR\\", 1},
+      {"COPY", 1},
+      {"REN NOPE.MOD A.MOD", 1},
+      {"REN COPY.MOD OTHER.MOD", 0},
+      {"TYPE NOPE.MOD", 1},
+      {"TYPE SONG.MOD", 0},
+      {"DIR NOPE.MOD", 1},
+      {"MODE CON: LINES=x", 1},
+      {"NOSUCHPROGRAM", 1},
+      {"ECHO x |", 1},
+      {"ECHO x > C:\\NODIR\\F", 1},
+      {"ECHO y | DEL NOPE.MOD", 1},
+      {"DEL NOPE.MOD | ECHO y", 0},
+      {"if exist SONG.MOD del NOPE.MOD", 1},
+      {"FAILS", 1},
+      {"GOES", 0},
+      {"sh -c \"exit 9\"", 9},
+      {"false", 1},
+      {"DEL OTHER.MOD", 0},
+  };
+  for (const auto& c : cases) {
+    run(c.line);
+    EXPECT_EQ(interpreter.errorLevel(), c.level) << c.line;
+  }
+}
+
 TEST_F(InterpreterTest, ExitEndsALineRunAndABatch) {
   EXPECT_FALSE(interpreter.runLine("EXIT", 0, fileno(stdout)));
   EXPECT_FALSE(interpreter.runLine("exit", 0, fileno(stdout)));

@@ -1,4 +1,5 @@
-// COMMAND.COM: "/C line" runs one line; without arguments, the interactive prompt.
+// COMMAND.COM: "/C line" runs one line and ends with its error level; without arguments,
+// the interactive prompt.
 #include <string>
 #include <vector>
 
@@ -34,7 +35,11 @@ int main(int argc, char** argv) {
   zem::PlainTerminalHost terminal;
   zem::Interpreter interpreter(files, terminal, zem::InterpreterOptions{true});
   std::string line;
-  if (oneLine(argc, argv, line)) interpreter.runLine(line, 0, 1);
-  else interpreter.runPrompt(0, 1);
-  return 0;
+  if (!oneLine(argc, argv, line)) {
+    interpreter.runPrompt(0, 1);
+    return 0;
+  }
+  // Its caller learns how the line went, as from a DOS error level.
+  interpreter.runLine(line, 0, 1);
+  return interpreter.errorLevel();
 }
