@@ -77,6 +77,37 @@ TEST(Startup, ShortSettingsFileIsRefusedAndKept) {
   EXPECT_EQ(world.read("HOME/VORIREVA.CFG"), "short");
 }
 
+// A host path names a folder, or the start fails as for a DOS directory that is missing;
+// options and the help still come first, as they do for any start directory.
+TEST(Startup, AHostPathThatIsNoFolderEndsTheProgram) {
+  ShellWorld world;
+  world.write("MODS/SONG.MOD", std::string(2048, 'x'));
+  const std::string file = (world.root() / "MODS" / "SONG.MOD").string();
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string output;
+  } cases[] = {
+      {{"/no/such/dir"}, "Error: Directory not found.\n"},
+      {{"/home/nobody/mods"}, "Error: Directory not found.\n"},
+      {{file}, "Error: Directory not found.\n"},
+      {{"MODS/SONG.MOD"}, "Error: Directory not found.\n"},
+      {{"-ns", "/no/such/dir"}, "Swapper disabled.\nError: Directory not found.\n"},
+  };
+  for (const Case& c : cases) {
+    ShellRun run = world.run(c.arguments, "Dump Esc");
+    EXPECT_EQ(run.exitStatus, 1) << c.arguments.back();
+    EXPECT_EQ(run.output, c.output) << c.arguments.back();
+    EXPECT_TRUE(run.dumps.empty()) << c.arguments.back();
+  }
+  ShellRun help = world.run({"/no/such/dir", "-?"}, "");
+  EXPECT_EQ(help.exitStatus, 0);
+  expectHelpScreen(help.screen);
+  ShellRun folder = world.run({(world.root() / "MODS").string()}, "Dump Esc");
+  EXPECT_EQ(folder.exitStatus, 0);
+  ASSERT_EQ(folder.dumps.size(), 1u);
+  EXPECT_EQ(folder.dumps[0].textAt(4, 6, 8), "SONG.MOD");
+}
+
 // The file's own path belonged to the player it named, so player 1 runs its own program.
 TEST(Startup, ASettingsFileNamingAnUnknownPlayerStartsWithPlayerOne) {
   ShellWorld world;

@@ -1,6 +1,7 @@
 #include "app/startup.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,12 +34,25 @@ bool companionFilesPresent(Console& console, FileSystem& files) {
   return true;
 }
 
+// The command tail, and whether a host path among the arguments named no folder.
+struct ProgramArguments {
+  std::string tail;
+  bool missingFolder = false;
+};
+
 // Host paths among the arguments (~/mods, ./mods) become DOS paths before the tail is
-// joined, so the shell starts in that folder.
-std::string commandTailOf(int argc, char** argv, DosFileSystem& files) {
-  std::vector<std::string> arguments;
-  for (int i = 1; i < argc; ++i) arguments.push_back(hostArgumentToDos(argv[i], files));
-  return joinCommandTail(arguments);
+// joined, so the shell starts in that folder. One that names no folder stays out of the
+// tail: read as DOS text it could turn into an option (/home/... into /H).
+ProgramArguments argumentsOf(int argc, char** argv, DosFileSystem& files) {
+  ProgramArguments result;
+  std::vector<std::string> words;
+  for (int i = 1; i < argc; ++i) {
+    std::optional<std::string> word = hostArgumentToDos(argv[i], files);
+    if (word) words.push_back(*word);
+    else result.missingFolder = true;
+  }
+  result.tail = joinCommandTail(words);
+  return result;
 }
 
 }  // namespace
@@ -50,7 +64,8 @@ int runShell(int argc, char** argv) {
   std::unique_ptr<Console> console = makeConsole(swapperWaiting);
   if (!companionFilesPresent(*console, files)) return kExitError;
 
-  CommandTail tail = parseCommandTail(commandTailOf(argc, argv, files));
+  ProgramArguments arguments = argumentsOf(argc, argv, files);
+  CommandTail tail = parseCommandTail(arguments.tail);
   ShellInterpreter commands(files, *console);
   Shell shell{*console, files, commands, {}, {}, {}, {}, {}, swapperWaiting};
   for (int i = 0; i < tail.swapperDisabledWords; ++i) {
@@ -71,6 +86,11 @@ int runShell(int argc, char** argv) {
   if (!settings.notice.empty()) console->writeLine(settings.notice);
   loadEffectNames(files, shell.effects, shell.settings.effect);
 
+  // Where a start directory is tested: the options have had their say by now.
+  if (arguments.missingFolder) {
+    reportMissingStartDirectory(*console);
+    return kExitError;
+  }
   if (chooseStartDirectory(tail.startDirectory, shell.catalogue, files, commands, *console) ==
       StartOutcome::EndProgram)
     return kExitError;

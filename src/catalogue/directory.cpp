@@ -83,6 +83,10 @@ bool isSongFileName(std::string_view name) {
   return !tail.empty() && kSongTails.find(tail) != std::string_view::npos;
 }
 
+void reportMissingStartDirectory(Console& console) {
+  console.writeLine("Error: Directory not found.");
+}
+
 StartOutcome chooseStartDirectory(const std::string& startDirectory, Catalogue& catalogue,
                                   FileSystem& files, CommandRunner& commands,
                                   Console& console) {
@@ -94,7 +98,7 @@ StartOutcome chooseStartDirectory(const std::string& startDirectory, Catalogue& 
   }
   std::string dir = normaliseDirectory(startDirectory);
   if (!directoryExists(dir, files, commands)) {
-    console.writeLine("Error: Directory not found.");
+    reportMissingStartDirectory(console);
     return StartOutcome::EndProgram;
   }
   catalogue.currentPath = upperCased(dir);
@@ -105,7 +109,7 @@ NewDirectoryOutcome askNewDirectory(Catalogue& catalogue, FileSystem& files,
                                     CommandRunner& commands, Console& console) {
   clearMessageArea(console);
   console.write("Enter full new pathname: ");
-  std::string reply = console.readText();
+  std::string reply = console.readField(kMessageAreaLastColumn);
   if (reply.empty()) {
     clearMessageArea(console);
     return NewDirectoryOutcome::KeyLoop;

@@ -25,6 +25,10 @@ StartOutcome chooseStartDirectory(const std::string& startDirectory, Catalogue& 
                                   FileSystem& files, CommandRunner& commands,
                                   Console& console);
 
+// "Error: Directory not found." and a line end at the cursor, for a start directory that
+// cannot be shown; the caller ends the program.
+void reportMissingStartDirectory(Console& console);
+
 // The N key. While an archive is open, an accepted directory closes the archive view
 // (archiveMode is cleared) so that a later Esc never zooms out of the typed directory;
 // the extraction directory stays on disk as it is.

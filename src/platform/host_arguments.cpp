@@ -8,19 +8,32 @@
 namespace zem {
 namespace {
 
-// "/" with one or two characters is an option word (/?, /h, /ns), never a folder; so is
-// anything starting with "-" or "/?".
-bool isOptionWord(const std::string& arg) {
+std::string lowerCased(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+// -ns, -?, /? and its kin, /h and /ns are options whatever the host holds.
+bool isDosOption(const std::string& arg) {
   if (arg.front() == '-') return true;
   if (arg.front() != '/') return false;
-  if (arg.size() > 1 && arg[1] == '?') return true;
-  return arg.size() > 1 && arg.size() <= 3 && arg.find('/', 1) == std::string::npos;
+  std::string word = lowerCased(arg);
+  return word.starts_with("/?") || word == "/h" || word == "/ns";
 }
 
 // C:\MUSIC, C:MODS and \MODS are DOS already.
 bool looksLikeDosPath(const std::string& arg) {
   if (arg.find('\\') != std::string::npos) return true;
   return arg.size() >= 2 && arg[1] == ':' && std::isalpha(static_cast<unsigned char>(arg[0]));
+}
+
+bool namesHostEntry(const std::string& arg) {
+  struct stat st{};
+  return lstat(arg.c_str(), &st) == 0;
+}
+
+bool isHostPath(const std::string& arg) {
+  return arg.find('/', 1) != std::string::npos || namesHostEntry(arg);
 }
 
 bool isHostDirectory(const std::string& arg) {
@@ -30,10 +43,11 @@ bool isHostDirectory(const std::string& arg) {
 
 }  // namespace
 
-std::string hostArgumentToDos(const std::string& arg, DosFileSystem& fileSystem) {
-  if (arg.empty() || isOptionWord(arg) || looksLikeDosPath(arg)) return arg;
-  if (!isHostDirectory(arg)) return arg;
-  return fileSystem.dosPath(arg).value_or(arg);
+std::optional<std::string> hostArgumentToDos(const std::string& arg, DosFileSystem& fileSystem) {
+  if (arg.empty() || isDosOption(arg) || looksLikeDosPath(arg)) return arg;
+  if (!isHostPath(arg)) return arg;  // a DOS word, or a single /word taken as an option
+  if (!isHostDirectory(arg)) return std::nullopt;
+  return fileSystem.dosPath(arg);
 }
 
 }  // namespace zem

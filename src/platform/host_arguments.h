@@ -1,15 +1,19 @@
 // Program arguments as a Linux user types them: a host path of an existing folder
 // (/home/ann/mods, ./mods, mods/, ../x) becomes its DOS path, so the shell's own command
-// tail only ever sees DOS paths. Options (-ns, /?, /h, /ns), DOS paths and anything that
-// is not an existing host folder are left as they are.
+// tail only ever sees DOS paths. A word is a host path when it names an existing host
+// entry or holds a "/" after its first character. Options (-ns, /?, /h, /ns, and a
+// single /word that names nothing) and DOS paths are left as they are.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "platform/dos_file_system.h"
 
 namespace zem {
 
-std::string hostArgumentToDos(const std::string& arg, DosFileSystem& fileSystem);
+// The word for the command tail; nothing for a host path that names no folder the DOS
+// drives reach (a file, nothing at all, a folder outside every drive).
+std::optional<std::string> hostArgumentToDos(const std::string& arg, DosFileSystem& fileSystem);
 
 }  // namespace zem
