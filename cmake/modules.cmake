@@ -22,6 +22,6 @@ function(zem_library name)
     target_compile_definitions(${name}_tests PRIVATE
       VORIREVA_BUILD_DIR="${CMAKE_BINARY_DIR}" VORIREVA_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
     gtest_discover_tests(${name}_tests DISCOVERY_MODE PRE_TEST
-      PROPERTIES ENVIRONMENT "VORIREVA_BUILD_DIR=${CMAKE_BINARY_DIR}")
+      PROPERTIES ENVIRONMENT "VORIREVA_BUILD_DIR=${CMAKE_BINARY_DIR};VORIREVA_ALIAS_STORE=${CMAKE_BINARY_DIR}/test-aliases.db")
   endif()
 endfunction()
