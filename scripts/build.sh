@@ -1,7 +1,32 @@
 #!/usr/bin/env bash
 # Configures and builds into build/ (the shell is build/vorireva, its home build/home/).
+# Without arguments everything is built, tests and benchmarks included, with the build
+# tool's own output. With target names only those are built, and each step prints one
+# line; the build tool's output goes to build/build.log and is shown when a step fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc 2>/dev/null || echo 2)
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
-cmake --build build -j "$jobs"
+configure=(cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo)
+
+if [ $# -eq 0 ]; then
+  "${configure[@]}" >/dev/null
+  cmake --build build -j "$jobs"
+  exit 0
+fi
+
+mkdir -p build
+log=build/build.log
+: >"$log"
+# step TEXT COMMAND...: one line, the command's output into the log.
+step() {
+  echo "$1"
+  if ! "${@:2}" >>"$log" 2>&1; then
+    tail -n 60 "$log" >&2
+    echo "Failed: $1 (the whole output is in $log)" >&2
+    exit 1
+  fi
+}
+targets=()
+for target in "$@"; do targets+=(--target "$target"); done
+step "Configuring build/" "${configure[@]}"
+step "Building $*" cmake --build build -j "$jobs" "${targets[@]}"
