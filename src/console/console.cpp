@@ -209,12 +209,15 @@ std::string Console::readReply(Key first) {
 // A refused reply is taken off the screen again, and "Redo from start" stands at the
 // reply's place until the next key; the reply is then typed at the same place. The
 // shell asks for numbers inside its panels, where a new line would break the frame.
-int16_t Console::readInteger() {
+int16_t Console::readInteger() { return readInteger(-32768, 32767); }
+
+int16_t Console::readInteger(int16_t low, int16_t high) {
   const ScreenGrid before = grid_;
   const bool wrapBefore = wrapPending_;
   Key first = Key::none();
   for (;;) {
-    if (const auto value = parseInteger(readReply(first))) return *value;
+    const auto value = parseInteger(readReply(first));
+    if (value && *value >= low && *value <= high) return *value;
     grid_ = before;
     const int column = std::min(grid_.cursorColumn, kColumns - int(kRedoMessage.size()) + 1);
     moveTo(grid_.cursorRow, column);
@@ -227,6 +230,45 @@ int16_t Console::readInteger() {
 }
 
 std::string Console::readText() { return readReply(Key::none()); }
+
+// The field's cells: the reply's end, then blanks; the cursor just after the reply, or
+// on the last cell once the reply fills the field.
+void Console::showField(int row, int column, int cells, std::string_view reply) {
+  const std::size_t room = std::size_t(cells - 1);
+  if (reply.size() > room) reply.remove_prefix(reply.size() - room);
+  for (int i = 0; i < cells; ++i) {
+    const char c = std::size_t(i) < reply.size() ? reply[std::size_t(i)] : ' ';
+    grid_.at(row, column + i) = Cell{static_cast<uint8_t>(c), currentAttribute()};
+  }
+  grid_.cursorRow = row;
+  grid_.cursorColumn = column + int(reply.size());
+  wrapPending_ = false;
+}
+
+std::string Console::readField(int lastColumn) {
+  takeOver();
+  const int row = grid_.cursorRow;
+  const int column = grid_.cursorColumn;
+  const int cells = std::max(1, std::min(lastColumn, kColumns) - column + 1);
+  std::string reply;
+  grid_.cursorVisible = true;
+  showField(row, column, cells, reply);
+  for (Key key = readKey(); key != keys::Enter; key = readKey()) {
+    if (key == keys::Esc) {
+      reply.clear();
+      showField(row, column, cells, reply);
+      break;
+    }
+    if (key == keys::Backspace) {
+      if (!reply.empty()) reply.pop_back();
+    } else if (key.kind == Key::Kind::Plain && key.code >= 32 && reply.size() < kReplyLimit) {
+      reply += static_cast<char>(key.code);
+    }
+    showField(row, column, cells, reply);
+  }
+  grid_.cursorVisible = false;
+  return reply;
+}
 
 void Console::beep() { backend_->beep(); }
 

@@ -40,7 +40,13 @@ class Console {
   Key pollKey();
   Key readKey();  // blocks; no upper-casing (see waitKey in primitives.h)
   int16_t readInteger();
+  // As readInteger, and a number outside low..high is refused the same way.
+  int16_t readInteger(int16_t low, int16_t high);
   std::string readText();
+  // A reply typed at the cursor and shown only in the cells from there to `lastColumn`:
+  // a longer one scrolls sideways with its end in view and comes back whole. Esc cancels,
+  // blanking the field: the reply is empty. The cursor stays in the field.
+  std::string readField(int lastColumn);
   void beep();
 
   int rows() const { return grid_.rows; }
@@ -76,6 +82,7 @@ class Console {
   void scrollUp();
   void cursorBack();
   std::string readReply(Key first);
+  void showField(int row, int column, int cells, std::string_view reply);
 };
 
 }  // namespace zem

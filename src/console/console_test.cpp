@@ -231,6 +231,86 @@ TEST(ConsoleReadText, EmptyReplyAndBackspaceAcrossWrap) {
   EXPECT_EQ(wrapped->cursorRow(), 6);
 }
 
+TEST(ConsoleReadInteger, RangeRefusesOutsideLikeANonNumber) {
+  struct Case {
+    std::vector<Key> keys;
+    int16_t value;
+  };
+  const Case cases[] = {
+      {ScriptedBackend::typing("0") + kEnter, 0},
+      {ScriptedBackend::typing("255") + kEnter, 255},
+      {ScriptedBackend::typing("256") + kEnter + ScriptedBackend::typing("7") + kEnter, 7},
+      {ScriptedBackend::typing("-1") + kEnter + ScriptedBackend::typing("x") + kEnter +
+           ScriptedBackend::typing("12") + kEnter,
+       12},
+      {kEnter, 0},  // empty is 0, inside the range
+  };
+  for (const Case& c : cases) {
+    auto console = consoleTyping(c.keys);
+    console->moveTo(22, 72);
+    EXPECT_EQ(console->readInteger(0, 255), c.value);
+  }
+  // Empty is 0 and refused where 0 lies outside.
+  auto console = consoleTyping(kEnter + ScriptedBackend::typing("3") + kEnter);
+  EXPECT_EQ(console->readInteger(1, 9), 3);
+}
+
+// The message area's prompts: the reply scrolls inside its field, comes back whole, and
+// never touches a cell beyond the field.
+TEST(ConsoleReadField, LongReplyScrollsInsideTheField) {
+  const std::string path = "/home/someone/music/modules/collection/1993";
+  auto console = consoleTyping(ScriptedBackend::typing(path + "X") +
+                               std::vector<Key>{keys::Backspace} + kEnter);
+  console->setColours(15, 0);
+  console->moveTo(20, 44);
+  console->write("|frame");
+  console->moveTo(21, 1);
+  console->write("below");
+  console->setColours(14, 0);
+  console->moveTo(20, 28);
+  EXPECT_EQ(console->readField(43), path);
+  EXPECT_EQ(rowText(*console, 20, 28, 43), "collection/1993 ");
+  EXPECT_EQ(rowText(*console, 20, 44, 49), "|frame");
+  EXPECT_EQ(rowText(*console, 21, 1, 5), "below");
+  EXPECT_EQ(console->cellAttribute(20, 28), 14);
+  EXPECT_EQ(console->cursorRow(), 20);
+  EXPECT_EQ(console->cursorColumn(), 43);
+}
+
+TEST(ConsoleReadField, ShortReplyBackspaceAndEsc) {
+  struct Case {
+    const char* what;
+    std::vector<Key> keys;
+    std::string reply;
+    std::string shown;  // columns 30 to 35
+    int cursorColumn;
+  };
+  const Case cases[] = {
+      {"short", ScriptedBackend::typing("ab") + kEnter, "ab", "ab    ", 32},
+      {"filled to the last cell", ScriptedBackend::typing("abcde") + kEnter, "abcde", "abcde ",
+       35},
+      {"one past: the start scrolls out", ScriptedBackend::typing("abcdef") + kEnter,
+       "abcdef", "bcdef ", 35},
+      {"backspace scrolls back", ScriptedBackend::typing("abcdefg") +
+           std::vector<Key>{keys::Backspace, keys::Backspace} + kEnter,
+       "abcde", "abcde ", 35},
+      {"Esc cancels and blanks the field",
+       ScriptedBackend::typing("abcdefg") + std::vector<Key>{keys::Esc}, "", "      ", 30},
+      {"Up and other extended keys are not typed",
+       std::vector<Key>{keys::Up, keys::Left} + ScriptedBackend::typing("z") + kEnter, "z",
+       "z     ", 31},
+  };
+  for (const Case& c : cases) {
+    auto console = consoleTyping(c.keys);
+    console->moveTo(10, 36);
+    console->write("#");
+    console->moveTo(10, 30);
+    EXPECT_EQ(console->readField(35), c.reply) << c.what;
+    EXPECT_EQ(rowText(*console, 10, 30, 36), c.shown + "#") << c.what;
+    EXPECT_EQ(console->cursorColumn(), c.cursorColumn) << c.what;
+  }
+}
+
 // Start-up messages are streamed as plain text until the screen is taken over.
 TEST(ConsoleTakeOver, StreamsUntilFirstPositioning) {
   struct Recorder : ScriptedBackend {

@@ -52,10 +52,10 @@ void drawBox(Console& console, int row, int column, int width, int height) {
 
 void clearMessageArea(Console& console) {
   for (int row = 46; row <= 48; ++row) {
-    console.moveTo(row, 3);
-    writeRun(console, ' ', 41);
+    console.moveTo(row, kMessageAreaFirstColumn);
+    writeRun(console, ' ', kMessageAreaLastColumn - kMessageAreaFirstColumn + 1);
   }
-  console.moveTo(46, 3);
+  console.moveTo(46, kMessageAreaFirstColumn);
 }
 
 SavedRect saveRect(const Console& console, int row, int column, int width, int height) {

@@ -10,6 +10,10 @@
 
 namespace zem {
 
+// The message area of the main screen: rows 46 to 48, columns 3 to 43.
+inline constexpr int kMessageAreaFirstColumn = 3;
+inline constexpr int kMessageAreaLastColumn = 43;
+
 // The title line of every screen, 80 characters.
 std::string bannerText();
 

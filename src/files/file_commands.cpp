@@ -38,7 +38,7 @@ std::string ask(FileCommandContext& c, const std::string& question, bool endLine
 // A reply typed at the prompt, kept as the last key, as typed.
 std::string reply(FileCommandContext& c, const std::string& prompt) {
   c.console.write(prompt);
-  c.state.lastKey = c.console.readText();
+  c.state.lastKey = c.console.readField(kMessageAreaLastColumn);
   return c.state.lastKey;
 }
 
