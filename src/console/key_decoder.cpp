@@ -76,29 +76,6 @@ KeyDecode withoutModifiers(std::string_view sequence) {
                                                   : KeyDecode{};
 }
 
-// Any other control sequence is read to its end and swallowed, so none of its bytes
-// arrive as keys of their own.
-KeyDecode swallowSequence(std::string_view bytes) {
-  if (bytes.size() < 2) return partial();
-  if (bytes[1] == 'O') return bytes.size() < 3 ? partial() : complete(Key::none(), 3);
-  if (bytes[1] != '[') return complete(keys::Esc, 1);  // Esc, then a key of its own
-  for (std::size_t at = 2; at < bytes.size() && at < kLongestSequence; ++at) {
-    const auto c = static_cast<uint8_t>(bytes[at]);
-    if (c >= 0x40 && c <= 0x7e) {
-      const KeyDecode known = withoutModifiers(bytes.substr(0, at + 1));
-      return known.match == KeyDecode::Match::Complete ? known : complete(Key::none(), at + 1);
-    }
-    if (c < 0x20 || c > 0x7e) return complete(Key::none(), at);  // broken off
-  }
-  return bytes.size() >= kLongestSequence ? complete(Key::none(), bytes.size()) : partial();
-}
-
-KeyDecode decodeEscape(std::string_view bytes) {
-  const KeyDecode known = matchTable(bytes);
-  if (known.match != KeyDecode::Match::None) return known;
-  return swallowSequence(bytes);
-}
-
 std::size_t utf8Length(uint8_t lead) {
   if (lead >= 0xf0 && lead <= 0xf4) return 4;
   if (lead >= 0xe0) return 3;
@@ -122,16 +99,53 @@ KeyDecode decodeUtf8(std::string_view bytes) {
   return complete(code && *code >= 0x80 ? Key::plain(*code) : Key::none(), length);
 }
 
-}  // namespace
-
-KeyDecode decodeKey(std::string_view bytes) {
-  if (bytes.empty()) return {};
+// A key that does not begin with Esc.
+KeyDecode decodeWithoutEscape(std::string_view bytes) {
   const auto first = static_cast<uint8_t>(bytes[0]);
-  if (first == kEsc) return decodeEscape(bytes);
   if (first == '\r' || first == '\n') return complete(keys::Enter, 1);
   if (first == 0x7f || first == 0x08) return complete(keys::Backspace, 1);
   if (first >= 0x80) return decodeUtf8(bytes);
   return complete(Key::plain(first), 1);
+}
+
+// Alt with a key: Esc and the key's bytes at once, one chord that means nothing here.
+// Esc before Esc is the Escape key itself, followed by whatever the second one starts.
+KeyDecode altChord(std::string_view bytes) {
+  if (static_cast<uint8_t>(bytes[1]) == kEsc) return complete(keys::Esc, 1);
+  const KeyDecode chorded = decodeWithoutEscape(bytes.substr(1));
+  if (chorded.match == KeyDecode::Match::Partial) return partial();
+  return complete(Key::none(), 1 + chorded.length);
+}
+
+// Any other control sequence is read to its end and swallowed, so none of its bytes
+// arrive as keys of their own.
+KeyDecode swallowSequence(std::string_view bytes) {
+  if (bytes.size() < 2) return partial();
+  if (bytes[1] == 'O') return bytes.size() < 3 ? partial() : complete(Key::none(), 3);
+  if (bytes[1] != '[') return altChord(bytes);
+  for (std::size_t at = 2; at < bytes.size() && at < kLongestSequence; ++at) {
+    const auto c = static_cast<uint8_t>(bytes[at]);
+    if (c >= 0x40 && c <= 0x7e) {
+      const KeyDecode known = withoutModifiers(bytes.substr(0, at + 1));
+      return known.match == KeyDecode::Match::Complete ? known : complete(Key::none(), at + 1);
+    }
+    if (c < 0x20 || c > 0x7e) return complete(Key::none(), at);  // broken off
+  }
+  return bytes.size() >= kLongestSequence ? complete(Key::none(), bytes.size()) : partial();
+}
+
+KeyDecode decodeEscape(std::string_view bytes) {
+  const KeyDecode known = matchTable(bytes);
+  if (known.match != KeyDecode::Match::None) return known;
+  return swallowSequence(bytes);
+}
+
+}  // namespace
+
+KeyDecode decodeKey(std::string_view bytes) {
+  if (bytes.empty()) return {};
+  if (static_cast<uint8_t>(bytes[0]) == kEsc) return decodeEscape(bytes);
+  return decodeWithoutEscape(bytes);
 }
 
 KeyDecode decodeTimedOut(std::string_view bytes) {

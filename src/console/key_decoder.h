@@ -1,6 +1,7 @@
 // Turns the bytes a terminal sends for key presses into PC keys. Known escape
 // sequences are a table; each decode is complete, partial (wait for more bytes; a lone
 // Esc that times out is the Escape key) or, for bytes that start no sequence, a plain key.
+// Esc and a key arriving at once are Alt with that key: one chord that means nothing.
 #pragma once
 
 #include <cstddef>

@@ -68,7 +68,7 @@ TEST(KeyDecoder, TerminalSequences) {
 
 TEST(KeyDecoder, PartialSequencesWait) {
   for (const std::string bytes : {"\x1b", "\x1b[", "\x1bO", "\x1b[1", "\x1b[1;5", "\x1b[[",
-                                  "\x1b[6", "\xc3", "\xe2\x96"}) {
+                                  "\x1b[6", "\xc3", "\xe2\x96", "\x1b\xc3"}) {
     EXPECT_EQ(decodeKey(bytes).match, Match::Partial) << bytes.size();
   }
 }
@@ -81,7 +81,10 @@ TEST(KeyDecoder, StreamsOfKeys) {
   };
   const Case cases[] = {
       {"lone Esc after the wait", "\x1b", {keys::Esc}},
-      {"Esc then a letter", "\x1bq", {keys::Esc, Key::plain('q')}},
+      {"Alt+letter is one chord that means nothing", "\x1bq" "\x1bN", {}},
+      {"Alt with an accented letter", "\x1b\xc3\xa9" "a", {Key::plain('a')}},
+      {"Alt+Enter", "\x1b\r", {}},
+      {"Esc before Esc is the Escape key", "\x1b\x1b", {keys::Esc, keys::Esc}},
       {"two arrows in one read", "\x1b[A\x1b[B", {keys::Up, keys::Down}},
       {"Esc then an arrow", "\x1b\x1b[D", {keys::Esc, keys::Left}},
       {"insert and delete are swallowed", "\x1b[2~x\x1b[3~", {Key::plain('x')}},
