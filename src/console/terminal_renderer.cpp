@@ -17,9 +17,9 @@ std::string TerminalRenderer::cursorTo(int row, int column) {
   return "\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H";
 }
 
-std::string TerminalRenderer::attributeSequence(uint8_t attribute) {
-  return "\x1b[0;" + std::to_string(ansiForeground(attribute & 15)) + ";" +
-         std::to_string(ansiBackground(attribute >> 4)) + "m";
+std::string TerminalRenderer::attributeSequence(uint8_t attribute, ColourDepth depth) {
+  return "\x1b[0;" + foregroundParameters(depth, attribute & 15) + ";" +
+         backgroundParameters(depth, (attribute >> 4) & 7) + "m";
 }
 
 void TerminalRenderer::moveTo(std::string& out, int row, int column) {
@@ -32,7 +32,7 @@ void TerminalRenderer::moveTo(std::string& out, int row, int column) {
 void TerminalRenderer::drawCell(std::string& out, int row, int column, Cell cell) {
   moveTo(out, row, column);
   if (sentAttribute_ != cell.attribute) {
-    out += attributeSequence(cell.attribute);
+    out += attributeSequence(cell.attribute, depth_);
     sentAttribute_ = cell.attribute;
   }
   appendUtf8(out, cp437ToUnicode(cell.character));

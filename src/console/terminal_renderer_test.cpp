@@ -44,6 +44,26 @@ TEST(TerminalRenderer, LaterFramesSendOnlyChanges) {
   EXPECT_EQ(renderer.frame(grid), "\x1b[?25l\x1b[1;1Hx\x1b[3;4H\x1b[?25h");
 }
 
+// White on light grey, the selection bar, in each depth a terminal may take.
+TEST(TerminalRenderer, ColoursInEachDepth) {
+  struct Case {
+    ColourDepth depth;
+    const char* sequence;
+  };
+  const Case cases[] = {
+      {ColourDepth::Ansi16, "\x1b[0;97;47m"},
+      {ColourDepth::Indexed256, "\x1b[0;38;5;231;48;5;248m"},
+      {ColourDepth::Direct, "\x1b[0;38;2;255;255;255;48;2;170;170;170m"},
+  };
+  for (const Case& c : cases) {
+    ScreenGrid grid;
+    grid.at(2, 3) = {'x', 127};
+    TerminalRenderer renderer(c.depth);
+    EXPECT_NE(renderer.frame(grid).find(std::string(c.sequence) + "x"), std::string::npos)
+        << c.sequence;
+  }
+}
+
 TEST(TerminalRenderer, InvalidateOrNewHeightRedrawsAll) {
   ScreenGrid grid;
   TerminalRenderer renderer;
