@@ -1,5 +1,12 @@
 // The shell in a real terminal: what the user sees, and the terminal given back intact.
 #include <gtest/gtest.h>
+#include <signal.h>
+
+#include <chrono>
+#include <functional>
+#include <sstream>
+#include <thread>
+#include <vector>
 
 #include "shell_run.h"
 #include "tmux_session.h"
@@ -14,12 +21,70 @@ std::string modFile(const std::string& title) {
 }
 
 // Runs the shell in the pane between two `stty -a` readings; "SHELL-<run>-ENDED" shows
-// the end (typed with quotes inside, so the typed line itself never matches).
+// the end (typed with quotes inside, so the typed line itself never matches). The shell's
+// process id lands in pid.txt and its exit status in status.txt.
 std::string shellCommand(const ShellWorld& world, const std::string& arguments, int run = 1) {
   std::string root = world.root().string();
   return "stty -a > " + root + "/before.txt; cd " + world.home().string() +
-         " && VORIREVA_DRIVES=C=" + root + " " + VORIREVA_BUILD_DIR + "/vorireva " +
-         arguments + "; stty -a > " + root + "/after.txt; echo SHELL-\"\"" + std::to_string(run) + "-ENDED";
+         " && VORIREVA_DRIVES=C=" + root + " sh -c 'echo $$ > " + root +
+         "/pid.txt; exec \"$0\" \"$@\"' " + VORIREVA_BUILD_DIR + "/vorireva " + arguments +
+         "; echo $? > " + root + "/status.txt; stty -a > " + root +
+         "/after.txt; echo SHELL-\"\"" + std::to_string(run) + "-ENDED";
+}
+
+// A world with three songs in C:\MODS, and the shell showing them in the pane.
+struct ShellInPane {
+  ShellInPane() {
+    world.write("MODS/ALPHA.MOD", modFile("Alpha Tune"));
+    world.write("MODS/BETA.MOD", modFile("Beta Tune"));
+    world.write("MODS/gamma long name.mod", modFile("Gamma Tune"));
+    tmux.type(shellCommand(world, "C:\\\\MODS"));
+    tmux.key("Enter");
+  }
+  bool listShown() { return tmux.waitFor("Gamma Tune"); }
+  bool ended() { return tmux.waitFor("SHELL-1-ENDED"); }
+  bool modesIntact() const {
+    return !world.read("before.txt").empty() && world.read("before.txt") == world.read("after.txt");
+  }
+
+  ShellWorld world;
+  TmuxSession tmux;
+};
+
+std::vector<std::string> lines(const std::string& screen) {
+  std::vector<std::string> result;
+  std::istringstream in(screen);
+  for (std::string line; std::getline(in, line);) result.push_back(line);
+  return result;
+}
+
+// The first or the last line of the pane that holds `text`; -1 for none.
+int firstLineWith(const std::string& screen, const std::string& text) {
+  const auto all = lines(screen);
+  for (std::size_t i = 0; i < all.size(); ++i)
+    if (all[i].find(text) != std::string::npos) return int(i);
+  return -1;
+}
+int lastLineWith(const std::string& screen, const std::string& text) {
+  const auto all = lines(screen);
+  for (std::size_t i = all.size(); i-- > 0;)
+    if (all[i].find(text) != std::string::npos) return int(i);
+  return -1;
+}
+
+// Cells `from` to `to` (1-based columns) of pane row `row`.
+std::u32string cells(const std::string& screen, int row, int from, int to) {
+  std::u32string line = ScreenDump::decodeUtf8(lines(screen).at(std::size_t(row - 1)));
+  line.resize(80, U' ');
+  return line.substr(std::size_t(from - 1), std::size_t(to - from + 1));
+}
+
+bool eventually(TmuxSession& tmux, const std::function<bool(const std::string&)>& done) {
+  for (int i = 0; i < 200; ++i) {
+    if (done(tmux.capture())) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  return false;
 }
 
 TEST(Terminal, BrowseTagAndQuitLeavesNoticeAndTerminalIntact) {
@@ -60,8 +125,9 @@ TEST(Terminal, HelpScreenAndMissingFileMessage) {
   std::string screen = tmux.capture(true);
   EXPECT_NE(screen.find("-ns    Disable swapper"), std::string::npos) << screen;
   EXPECT_NE(screen.find(" Syntax: VORIREVA [options]"), std::string::npos);
-  // tmux reports the banner's colours as bright yellow (93) on magenta (45).
-  EXPECT_NE(screen.find("\x1b[93m\x1b[45m Zemtone Shell version 2.1"), std::string::npos)
+  // The pane says it has 256 colours: yellow (14) on magenta (5) as their nearest entries.
+  EXPECT_NE(screen.find("\x1b[38;5;227m\x1b[48;5;127m Zemtone Shell version 2.1"),
+            std::string::npos)
       << screen;
   EXPECT_EQ(world.read("before.txt"), world.read("after.txt"));
 
@@ -87,6 +153,114 @@ TEST(Terminal, HelpScreenFitsASmallTerminal) {
   std::string screen = tmux.capture();
   EXPECT_NE(screen.find("-ns    Disable swapper"), std::string::npos) << screen;
   EXPECT_EQ(screen.find("Please make the terminal"), std::string::npos) << screen;
+}
+
+// Ctrl-C, Ctrl-\\ and SIGTERM end the shell with the terminal modes back and the cursor
+// below its screen, so the next prompt starts on a line of its own.
+TEST(Terminal, SignalsEndTheShellBelowItsScreen) {
+  if (!TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";
+  struct Ending {
+    const char* key;  // or nothing: SIGTERM from outside
+    const char* status;
+  };
+  const Ending endings[] = {{"C-c", "130\n"}, {"C-\\", "131\n"}, {nullptr, "143\n"}};
+  for (const Ending& ending : endings) {
+    SCOPED_TRACE(ending.status);
+    ShellInPane shell;
+    ASSERT_TRUE(shell.listShown()) << shell.tmux.capture();
+    if (ending.key) {
+      shell.tmux.key(ending.key);
+    } else {
+      ::kill(std::stoi(shell.world.read("pid.txt")), SIGTERM);
+    }
+    ASSERT_TRUE(shell.ended()) << shell.tmux.capture();
+    EXPECT_EQ(shell.world.read("status.txt"), ending.status);
+    EXPECT_TRUE(shell.modesIntact());
+    const std::string screen = shell.tmux.capture();
+    EXPECT_GT(firstLineWith(screen, "SHELL-1-ENDED"), lastLineWith(screen, "\u2580")) << screen;
+  }
+}
+
+// Ctrl-Z stops the shell as any terminal program: the terminal is the user's while it is
+// stopped, and fg brings the screen back whole, taking keys again.
+TEST(Terminal, CtrlZStopsTheShellAndFgRedrawsIt) {
+  if (!TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";
+  ShellInPane shell;
+  ASSERT_TRUE(shell.listShown()) << shell.tmux.capture();
+  shell.tmux.key("C-z");
+  ASSERT_TRUE(shell.tmux.waitFor("Stopped")) << shell.tmux.capture();
+  const std::string root = shell.world.root().string();
+  shell.tmux.type("stty -a > " + root + "/stopped.txt; fg");
+  shell.tmux.key("Enter");
+  ASSERT_TRUE(eventually(shell.tmux, [](const std::string& screen) {
+    return screen.find("Stopped") == std::string::npos &&
+           screen.find("Gamma Tune") != std::string::npos;
+  })) << shell.tmux.capture();
+  EXPECT_EQ(shell.world.read("stopped.txt"), shell.world.read("before.txt"));
+  shell.tmux.key("Space");
+  ASSERT_TRUE(shell.tmux.waitFor("1  ALPHA.MOD")) << shell.tmux.capture();
+  // A stopped job leaves the rest of its command line unrun: the modes are read by hand.
+  shell.tmux.key("Escape");
+  ASSERT_TRUE(shell.tmux.waitFor("Thank you for listening.")) << shell.tmux.capture();
+  shell.tmux.type("stty -a > " + root + "/after.txt; echo SHELL-\"\"1-ENDED");
+  shell.tmux.key("Enter");
+  ASSERT_TRUE(shell.ended()) << shell.tmux.capture();
+  EXPECT_TRUE(shell.modesIntact());
+}
+
+// Alt+letter arrives as Esc and the letter at once: one key that means nothing, neither
+// the quit that Esc means nor the letter's command.
+TEST(Terminal, AltLetterIsNoKey) {
+  if (!TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";
+  ShellInPane shell;
+  ASSERT_TRUE(shell.listShown()) << shell.tmux.capture();
+  shell.tmux.key("M-q");
+  shell.tmux.key("M-n");
+  shell.tmux.key("Space");
+  ASSERT_TRUE(shell.tmux.waitFor("1  ALPHA.MOD")) << shell.tmux.capture();
+  EXPECT_EQ(shell.tmux.capture().find("Enter full new pathname"), std::string::npos);
+  shell.tmux.key("Escape");
+  ASSERT_TRUE(shell.ended()) << shell.tmux.capture();
+}
+
+// A reply longer than its field scrolls inside the message area (columns 3 to 43 of rows
+// 46 to 48), whole as typed; the frame and the key help beside it stay; Esc cancels.
+TEST(Terminal, RepliesStayInsideTheMessageArea) {
+  if (!TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";
+  ShellInPane shell;
+  ASSERT_TRUE(shell.listShown()) << shell.tmux.capture();
+  const std::string before = shell.tmux.capture();
+  shell.tmux.key("n");
+  ASSERT_TRUE(shell.tmux.waitFor("Enter full new pathname: ")) << shell.tmux.capture();
+  shell.tmux.type("/home/someone/music/modules/collection/1993");
+  ASSERT_TRUE(shell.tmux.waitFor("collection/1993")) << shell.tmux.capture();
+  std::string typed = shell.tmux.capture();
+  EXPECT_EQ(cells(typed, 46, 28, 43), U"collection/1993 ") << typed;
+  EXPECT_EQ(cells(typed, 46, 44, 80), cells(before, 46, 44, 80)) << typed;
+  EXPECT_EQ(cells(typed, 47, 1, 80), cells(before, 47, 1, 80)) << typed;
+
+  shell.tmux.key("Enter");
+  ASSERT_TRUE(shell.tmux.waitFor("Directory not found.")) << shell.tmux.capture();
+  typed = shell.tmux.capture();
+  EXPECT_EQ(typed.find("1993"), std::string::npos) << typed;
+  shell.tmux.key("x");
+  ASSERT_TRUE(eventually(shell.tmux, [](const std::string& screen) {
+    return screen.find("Directory not found.") == std::string::npos;
+  })) << shell.tmux.capture();
+
+  shell.tmux.key("n");
+  ASSERT_TRUE(shell.tmux.waitFor("Enter full new pathname: ")) << shell.tmux.capture();
+  shell.tmux.type("abc");
+  shell.tmux.key("Escape");
+  ASSERT_TRUE(eventually(shell.tmux, [](const std::string& screen) {
+    return screen.find("Enter full new pathname") == std::string::npos;
+  })) << shell.tmux.capture();
+  const std::string after = shell.tmux.capture();
+  for (int row = 46; row <= 48; ++row)
+    EXPECT_EQ(cells(after, row, 1, 80), cells(before, row, 1, 80)) << row << "\n" << after;
+  shell.tmux.key("Escape");
+  ASSERT_TRUE(shell.ended()) << shell.tmux.capture();
+  EXPECT_TRUE(shell.modesIntact());
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include "console/headless_backend.h"
 #include "console/terminal_backend.h"
+#include "console/terminal_setup.h"
 
 namespace zem {
 
@@ -52,8 +53,8 @@ std::unique_ptr<ConsoleBackend> makeHeadless(const char* keysPath, bool continue
 std::unique_ptr<Console> makeConsole(bool continueScript) {
   const char* keys = std::getenv("VORIREVA_KEYS");
   if (keys && *keys) return std::make_unique<Console>(makeHeadless(keys, continueScript));
-  return std::make_unique<Console>(
-      std::make_unique<TerminalBackend>(STDIN_FILENO, STDOUT_FILENO));
+  return std::make_unique<Console>(std::make_unique<TerminalBackend>(
+      STDIN_FILENO, STDOUT_FILENO, terminalSetupFromEnvironment(continueScript)));
 }
 
 }  // namespace zem

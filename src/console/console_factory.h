@@ -4,7 +4,8 @@
 //
 // A scripted run that swaps out keeps its place in FILE.place (keepPlaceForRestart);
 // the run started again after the player goes on from there when `continueScript` is
-// set, so a script plays through the swapper and never starts over.
+// set, so a script plays through the swapper and never starts over. A terminal run then
+// takes the user's terminal size from before the swap-out, to give it back at the end.
 #pragma once
 
 #include <memory>

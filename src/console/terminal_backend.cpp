@@ -3,20 +3,20 @@
 
 #include <poll.h>
 #include <signal.h>
-#include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 
 #include "console/cp437.h"
 #include "console/key_decoder.h"
-#include "console/terminal_signals.h"
 
 namespace zem {
 
 namespace {
 
+constexpr int kColumns = ScreenGrid::kColumns;
 constexpr int kLoneEscMs = 50;         // a sequence's next byte comes sooner than this
 constexpr int kResizeAnswerMs = 250;   // time a terminal gets to follow a size request
 constexpr const char* kGiveBack = "\x1b[0m\x1b[?25h";
@@ -28,12 +28,42 @@ void giveBackAtExit() {
   if (exitHookTarget) exitHookTarget->giveBack();
 }
 
+// The last row that shows anything: a character, or a background other than black.
+int lastRowInUse(const ScreenGrid& grid) {
+  for (int row = grid.rows; row >= 1; --row) {
+    for (int column = 1; column <= kColumns; ++column) {
+      const Cell cell = grid.at(row, column);
+      if (cell.character != ' ' || (cell.attribute >> 4) != 0) return row;
+    }
+  }
+  return 1;
+}
+
+// The rows in use (down to the cursor at least), as many of the last of them as `rows`
+// holds; the cursor keeps its place among them.
+ScreenGrid lastRowsInUse(const ScreenGrid& grid, int rows) {
+  const int used = std::max(grid.cursorRow, lastRowInUse(grid));
+  const int first = std::max(1, used - rows + 1);
+  ScreenGrid fitted = grid;
+  fitted.rows = used - first + 1;
+  fitted.cells.assign(grid.cells.begin() + (first - 1) * kColumns,
+                      grid.cells.begin() + used * kColumns);
+  fitted.cursorRow = grid.cursorRow - first + 1;
+  return fitted;
+}
+
 }  // namespace
 
-TerminalBackend::TerminalBackend(int input, int output) : in_(input), out_(output) {
+TerminalBackend::TerminalBackend(int input, int output, TerminalSetup setup)
+    : in_(input),
+      out_(output),
+      startSize_(setup.startSize),
+      askedSize_(setup.startSize.has_value()),
+      renderer_(setup.colours) {
   static const bool hookRegistered = std::atexit(giveBackAtExit) == 0;
   (void)hookRegistered;
   exitHookTarget = this;
+  if (!startSize_) startSize_ = currentSize();
 }
 
 TerminalBackend::~TerminalBackend() {
@@ -66,6 +96,7 @@ void TerminalBackend::streamText(std::string_view text) {
   send(out);
 }
 
+// Signals stay on: Ctrl+C, Ctrl+\ and Ctrl+Z reach the handlers of terminal_signals.
 void TerminalBackend::enterRawMode() {
   if (raw_) return;
   if (!haveSaved_) {
@@ -79,11 +110,11 @@ void TerminalBackend::enterRawMode() {
   raw.c_cflag |= CS8;
   raw.c_cc[VMIN] = 1;
   raw.c_cc[VTIME] = 0;
-  raw.c_cc[VSUSP] = _POSIX_VDISABLE;  // Ctrl+Z would stop us with the terminal raw
-  terminal_signals::install(in_, out_, saved_);
+  terminal_signals::install(in_, out_, saved_, raw);
+  // Active first: a signal in between restores modes that were never changed.
+  terminal_signals::setActive(true);
   tcsetattr(in_, TCSADRAIN, &raw);
   raw_ = true;
-  terminal_signals::setActive(true);
 }
 
 void TerminalBackend::leaveRawMode() {
@@ -98,17 +129,30 @@ void TerminalBackend::takeOver() {
   enterRawMode();
 }
 
-// Where a signal leaves the terminal: at the console's cursor, plain colours, cursor on.
+// Whether leaving means asking the terminal for its first size again.
+bool TerminalBackend::sizeToGiveBack() const {
+  if (restarting_ || !askedSize_ || !startSize_) return false;
+  const auto now = currentSize();
+  return now && *now != *startSize_;
+}
+
+// Where a signal leaves the terminal: the screen stays, the cursor goes below it, shown,
+// in plain colours, and the terminal gets its first size back.
 void TerminalBackend::noteRestorePoint(const ScreenGrid& grid) {
-  terminal_signals::setRestoreBytes(
-      TerminalRenderer::cursorTo(grid.cursorRow, grid.cursorColumn) + kGiveBack);
+  std::string bytes = "\x1b[0m" + TerminalRenderer::cursorTo(grid.rows, 1) + "\r\n\x1b[?25h";
+  if (sizeToGiveBack()) bytes += sizeRequest(*startSize_);
+  terminal_signals::setRestoreBytes(bytes);
+}
+
+std::optional<TerminalSize> TerminalBackend::currentSize() const {
+  const auto size = terminalSize(out_);
+  return size ? size : terminalSize(in_);
 }
 
 bool TerminalBackend::largeEnough(int rows) const {
-  winsize size{};
-  if (ioctl(out_, TIOCGWINSZ, &size) != 0 && ioctl(in_, TIOCGWINSZ, &size) != 0) return true;
-  if (size.ws_row == 0 || size.ws_col == 0) return true;  // size unknown
-  return size.ws_row >= rows && size.ws_col >= ScreenGrid::kColumns;
+  const auto size = currentSize();
+  if (!size) return true;  // size unknown
+  return size->rows >= rows && size->columns >= kColumns;
 }
 
 void TerminalBackend::showTooSmallNotice(int rows) {
@@ -117,17 +161,22 @@ void TerminalBackend::showTooSmallNotice(int rows) {
   tooSmall_ = true;
 }
 
-// xterm's window size request; terminals that cannot resize ignore it.
+// A terminal that follows a size request says so with a resize signal.
+void TerminalBackend::waitForResize() {
+  pollfd resized{terminal_signals::eventFd(), POLLIN, 0};
+  if (resized.fd >= 0) poll(&resized, 1, kResizeAnswerMs);
+  terminal_signals::takeEvents();
+}
+
 void TerminalBackend::askForRows(int rows) {
   askedRows_ = rows;
-  send("\x1b[8;" + std::to_string(rows) + ";80t");
-  if (largeEnough(rows)) return;
-  pollfd resized{terminal_signals::resizeFd(), POLLIN, 0};
-  if (resized.fd >= 0) poll(&resized, 1, kResizeAnswerMs);
-  terminal_signals::takeResize();
+  askedSize_ = true;
+  send(sizeRequest({rows, kColumns}));
+  if (!largeEnough(rows)) waitForResize();
 }
 
 void TerminalBackend::draw(const ScreenGrid& grid) {
+  noteRestorePoint(grid);
   if (grid.rowsChosen && !largeEnough(grid.rows)) {
     if (!tooSmall_) showTooSmallNotice(grid.rows);
     return;
@@ -137,7 +186,6 @@ void TerminalBackend::draw(const ScreenGrid& grid) {
     renderer_.invalidate();
   }
   send(renderer_.frame(grid));
-  noteRestorePoint(grid);
 }
 
 void TerminalBackend::present(const ScreenGrid& grid) {
@@ -148,46 +196,49 @@ void TerminalBackend::present(const ScreenGrid& grid) {
   draw(grid);
 }
 
-// A resize may have reflowed what the terminal shows: draw it all again, or the notice.
-void TerminalBackend::handleResize() {
-  if (!takenOver_ || suspended_) return;
+// A resize may have reflowed what the terminal shows, and after a stop the terminal was
+// someone else's, at its first size: draw it all again, or the notice.
+void TerminalBackend::handleEvents(terminal_signals::Events events) {
+  if (!events.any() || !takenOver_ || suspended_ || gaveBack_) return;
+  if (events.continued) askedRows_ = 0;
   renderer_.invalidate();
   tooSmall_ = false;
-  if (!wanted_.rowsChosen || largeEnough(wanted_.rows)) {
-    draw(wanted_);
-  } else {
-    showTooSmallNotice(wanted_.rows);
-  }
+  if (wanted_.rowsChosen && wanted_.rows != askedRows_) askForRows(wanted_.rows);
+  draw(wanted_);
 }
 
+// Bytes that came before a resize are read with it, so that keys typed at the notice
+// are dropped with the notice.
 TerminalBackend::Input TerminalBackend::readInput(int timeoutMs) {
-  pollfd fds[2] = {{in_, POLLIN, 0}, {terminal_signals::resizeFd(), POLLIN, 0}};
+  pollfd fds[2] = {{in_, POLLIN, 0}, {terminal_signals::eventFd(), POLLIN, 0}};
   const int ready = poll(fds, fds[1].fd >= 0 ? 2 : 1, timeoutMs);
   if (ready < 0) return errno == EINTR ? Input::Timeout : Input::Closed;
   if (ready == 0) return Input::Timeout;
-  if (fds[1].revents & POLLIN) {
-    if (terminal_signals::takeResize()) return Input::Resized;
+  const bool woken = fds[1].revents & POLLIN;
+  if (!(fds[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL))) {
+    return woken ? Input::Woken : Input::Timeout;
   }
-  if (!(fds[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL))) return Input::Timeout;
   char buffer[256];
   const ssize_t got = read(in_, buffer, sizeof buffer);
-  if (got < 0 && (errno == EINTR || errno == EAGAIN)) return Input::Timeout;
+  if (got < 0 && (errno == EINTR || errno == EAGAIN)) return woken ? Input::Woken : Input::Timeout;
   if (got <= 0) return Input::Closed;
   input_.append(buffer, std::size_t(got));
-  return Input::Bytes;
+  return woken ? Input::Woken : Input::Bytes;
 }
 
+// While the terminal is too small for the screen, keys would act on a screen the user
+// cannot see: they are dropped, and only a resize that makes room counts.
 Key TerminalBackend::nextKey(bool block) {
   if (!raw_) enterRawMode();
   for (;;) {
-    if (terminal_signals::takeResize()) handleResize();
-    if (!input_.empty()) {
+    if (tooSmall_) input_.clear();
+    handleEvents(terminal_signals::takeEvents());
+    if (!input_.empty() && !tooSmall_) {
       KeyDecode decoded = decodeKey(input_);
       if (decoded.match == KeyDecode::Match::Partial) {
         const Input more = readInput(kLoneEscMs);
-        if (more == Input::Resized) handleResize();
         // Input that ends inside a sequence is decoded as it stands, like a pause.
-        if (more != Input::Timeout && more != Input::Closed) continue;
+        if (more == Input::Bytes || more == Input::Woken) continue;
         decoded = decodeTimedOut(input_);
       }
       input_.erase(0, decoded.length);
@@ -195,7 +246,6 @@ Key TerminalBackend::nextKey(bool block) {
       continue;
     }
     const Input got = readInput(block ? -1 : 0);
-    if (got == Input::Resized) handleResize();
     if (got == Input::Closed) std::exit(128 + SIGHUP);  // the exit hook gives back
     if (got == Input::Timeout && !block) return Key::none();
   }
@@ -226,18 +276,39 @@ void TerminalBackend::resume() {
 
 void TerminalBackend::shutdown(const ScreenGrid& grid) {
   live_ = nullptr;
-  if (takenOver_ && !suspended_ && !gaveBack_) present(grid);
+  if (takenOver_ && !suspended_ && !gaveBack_) wanted_ = grid;
   giveBack();
+}
+
+void TerminalBackend::keepPlaceForRestart() {
+  restarting_ = true;
+  if (startSize_) setenv(kTerminalSizeVariable, formatTerminalSize(*startSize_).c_str(), 1);
+}
+
+// Asks for the first size again; true when the terminal was asked.
+bool TerminalBackend::giveSizeBack() {
+  if (!sizeToGiveBack()) return false;
+  send(sizeRequest(*startSize_));
+  waitForResize();
+  return true;
+}
+
+// The last screen in the size the terminal has now: a terminal too small for all of it
+// shows the rows in use, down to the cursor, so a closing notice is read whole.
+void TerminalBackend::showLastScreen(const ScreenGrid& grid) {
+  if (giveSizeBack()) renderer_.invalidate();
+  const auto size = currentSize();
+  const bool fits = !grid.rowsChosen || !size || size->rows >= grid.rows;
+  const ScreenGrid shown = fits ? grid : lastRowsInUse(grid, size->rows);
+  if (!fits || tooSmall_) renderer_.invalidate();
+  send(renderer_.frame(shown) + TerminalRenderer::cursorTo(shown.cursorRow, shown.cursorColumn) +
+       kGiveBack);
 }
 
 void TerminalBackend::giveBack() {
   if (gaveBack_) return;
-  if (live_ && takenOver_ && !suspended_) present(*live_);
   gaveBack_ = true;
-  if (takenOver_ && !suspended_) {
-    const ScreenGrid& last = live_ ? *live_ : wanted_;
-    send(TerminalRenderer::cursorTo(last.cursorRow, last.cursorColumn) + kGiveBack);
-  }
+  if (takenOver_ && !suspended_) showLastScreen(live_ ? *live_ : wanted_);
   leaveRawMode();
   terminal_signals::setInterruptsIgnored(false);
   terminal_signals::uninstall();

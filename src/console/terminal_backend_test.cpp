@@ -28,9 +28,10 @@ std::string run(const std::string& command) {
 
 class TmuxPane {
  public:
-  explicit TmuxPane(const std::string& script)
+  explicit TmuxPane(const std::string& script, int rows = 50)
       : socket_("zemconsole" + std::to_string(getpid()) + "_" + std::to_string(++count_)) {
-    run(tmux() + " -f /dev/null new-session -d -x 80 -y 50 'sh " + script + "'");
+    run(tmux() + " -f /dev/null new-session -d -x 80 -y " + std::to_string(rows) + " 'sh " +
+        script + "'");
   }
   ~TmuxPane() { run(tmux() + " kill-server 2>/dev/null"); }
 
@@ -38,6 +39,9 @@ class TmuxPane {
     return run(tmux() + " capture-pane -p" + (escapes ? " -e" : "") + " -t 0");
   }
   void sendKeys(const std::string& keys) const { run(tmux() + " send-keys -t 0 " + keys); }
+  void resize(int rows) const {
+    run(tmux() + " resize-window -t 0 -x 80 -y " + std::to_string(rows));
+  }
 
   // Waits until the pane shows `text`.
   bool waitFor(const std::string& text) const {
@@ -61,12 +65,15 @@ class TerminalBackendInTmux : public ::testing::Test {
   }
 
   // A script that records the terminal modes around one run of the demo, then waits.
-  // It traps Ctrl+C so that it outlives a demo ended by one.
-  std::string script(const std::string& arguments) const {
+  // It traps Ctrl+C and Ctrl+\\ so that it outlives a demo ended by one. The demo sees
+  // the colour environment given, and no other.
+  std::string script(const std::string& arguments,
+                     const std::string& colours = "TERM=screen") const {
     const std::string d = dir.path().string();
     return dir
-        .write("run.sh", "trap : INT\nstty -a > " + d + "/before\n" + CONSOLE_DEMO_PATH + " " +
-                             arguments + "\necho $? > " + d + "/status\nstty -a > " + d +
+        .write("run.sh", "trap : INT QUIT\nstty -a > " + d + "/before\nenv -u COLORTERM " +
+                             colours + " " + CONSOLE_DEMO_PATH + " " + arguments +
+                             "\necho $? > " + d + "/status\nstty -a > " + d +
                              "/after\necho finished\nexec sleep 60\n")
         .string();
   }
@@ -92,6 +99,7 @@ TEST_F(TerminalBackendInTmux, DrawsGlyphsAndColoursAndGivesTheTerminalBack) {
       {"Up", "0\n", "Key -72"},       // the key is decoded as the PC key
       {"o", "0\n", "Key  79"},        // waitKey upper-cases letters
       {"C-c", "130\n", "Press a key"},  // SIGINT: terminal restored, exit 128 + 2
+      {"C-\\\\", "131\n", "Press a key"},  // SIGQUIT: the same, exit 128 + 3
   };
   for (const Ending& ending : endings) {
     SCOPED_TRACE(ending.keys);
@@ -118,6 +126,61 @@ TEST_F(TerminalBackendInTmux, DrawsGlyphsAndColoursAndGivesTheTerminalBack) {
   }
 }
 
+// The VGA colours where the terminal takes exact colours: the banner's white on red and
+// the dark grey on blue of the demo's screen.
+TEST_F(TerminalBackendInTmux, ColoursInTheDepthTheTerminalTakes) {
+  struct Depth {
+    const char* environment;
+    const char* banner;
+    const char* boxTop;
+  };
+  const Depth depths[] = {
+      {"TERM=screen", "\x1b[97m\x1b[41m Zemtone", "\x1b[90m\x1b[44m"},
+      {"TERM=xterm-256color", "\x1b[38;5;231m\x1b[48;5;124m Zemtone",
+       "\x1b[38;5;240m\x1b[48;5;19m"},
+      {"TERM=xterm-256color COLORTERM=truecolor",
+       "\x1b[38;2;255;255;255m\x1b[48;2;170;0;0m Zemtone",
+       "\x1b[38;2;85;85;85m\x1b[48;2;0;0;170m"},
+  };
+  for (const Depth& depth : depths) {
+    SCOPED_TRACE(depth.environment);
+    TmuxPane pane(script("", depth.environment));
+    ASSERT_TRUE(pane.waitFor("Press a key"));
+    const std::string coloured = pane.capture(true);
+    EXPECT_NE(coloured.find(depth.banner), std::string::npos) << coloured;
+    EXPECT_NE(coloured.find(depth.boxTop), std::string::npos) << coloured;
+    pane.sendKeys("Up");
+    ASSERT_TRUE(pane.waitFor("finished"));
+  }
+}
+
+// Keys typed while the terminal is too small for the screen act on nothing; once it is
+// resized to fit, the screen is drawn and keys count again.
+TEST_F(TerminalBackendInTmux, KeysWaitWhileTheTerminalIsTooSmall) {
+  TmuxPane pane(script(""), 24);
+  ASSERT_TRUE(pane.waitFor("Please make the terminal at least 80 x 25"));
+  pane.sendKeys("o");
+  pane.resize(25);
+  ASSERT_TRUE(pane.waitFor("Press a key")) << pane.capture(false);
+  pane.sendKeys("Up");
+  ASSERT_TRUE(pane.waitFor("finished"));
+  EXPECT_EQ(dir.read("status"), "0\n");
+  EXPECT_NE(pane.capture(false).find("Key -72"), std::string::npos) << pane.capture(false);
+}
+
+// A last screen taller than the terminal (a 25-row notice in 24 rows) is left showing its
+// rows in use, with the cursor below them, instead of the request to resize.
+TEST_F(TerminalBackendInTmux, LastScreenShowsInASmallerTerminal) {
+  TmuxPane pane(script("notice"), 24);
+  ASSERT_TRUE(pane.waitFor("finished"));
+  ASSERT_TRUE(waitForFile("after"));
+  EXPECT_EQ(dir.read("before"), dir.read("after"));
+  const std::string screen = pane.capture(false);
+  EXPECT_EQ(screen.rfind("Notice line 1\n", 0), 0u) << screen;
+  EXPECT_NE(screen.find("Notice line 15\nfinished"), std::string::npos) << screen;
+  EXPECT_EQ(screen.find("Please make"), std::string::npos) << screen;
+}
+
 TEST_F(TerminalBackendInTmux, StartUpErrorLeavesTheTerminalAlone) {
   TmuxPane pane(script("error"));
   ASSERT_TRUE(pane.waitFor("finished"));
@@ -133,7 +196,13 @@ TEST_F(TerminalBackendInTmux, StartUpErrorLeavesTheTerminalAlone) {
 }  // namespace zem
 
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/ioctl.h>
 
+#include <memory>
+#include <regex>
+
+#include "console/console.h"
 #include "console/terminal_backend.h"
 
 namespace zem {
@@ -169,6 +238,126 @@ TEST(TerminalBackendInput, ClosedInputEndsTheProgram) {
         std::exit(97);
       },
       ::testing::ExitedWithCode(129), "");
+}
+
+// A terminal that follows size requests, as many do: a pseudo terminal whose size the
+// test sets when the backend asks for one, signalling the resize as a terminal would.
+class ObligingTerminal {
+ public:
+  explicit ObligingTerminal(TerminalSize size) {
+    master_ = posix_openpt(O_RDWR | O_NOCTTY);
+    if (master_ >= 0 && grantpt(master_) == 0 && unlockpt(master_) == 0) {
+      slave_ = open(ptsname(master_), O_RDWR | O_NOCTTY);
+    }
+    setSize(size);
+    reader_ = std::thread([this] { follow(); });
+  }
+  ~ObligingTerminal() {
+    finish();
+    if (master_ >= 0) close(master_);
+  }
+
+  int fd() const { return slave_; }
+  TerminalSize size() const {
+    winsize now{};
+    ioctl(master_, TIOCGWINSZ, &now);
+    return {now.ws_row, now.ws_col};
+  }
+  // Everything the backend wrote, once it is done with the terminal; every request in
+  // it has been followed.
+  std::string finish() {
+    if (slave_ >= 0) close(slave_);
+    slave_ = -1;
+    if (reader_.joinable()) reader_.join();
+    return output_;
+  }
+
+ private:
+  void setSize(TerminalSize size) const {
+    winsize wanted{};
+    wanted.ws_row = static_cast<unsigned short>(size.rows);
+    wanted.ws_col = static_cast<unsigned short>(size.columns);
+    ioctl(master_, TIOCSWINSZ, &wanted);
+  }
+
+  void follow() {
+    static const std::regex request("\x1b\\[8;([0-9]+);([0-9]+)t");
+    char buffer[4096];
+    for (ssize_t got; (got = read(master_, buffer, sizeof buffer)) > 0;) {
+      output_.append(buffer, std::size_t(got));
+      std::smatch found;
+      std::string unread = output_.substr(followed_);
+      while (std::regex_search(unread, found, request)) {
+        setSize({std::stoi(found[1]), std::stoi(found[2])});
+        kill(getpid(), SIGWINCH);
+        followed_ += std::size_t(found.position(0) + found.length(0));
+        unread = output_.substr(followed_);
+      }
+    }
+  }
+
+  int master_ = -1;
+  int slave_ = -1;
+  std::thread reader_;
+  std::string output_;
+  std::size_t followed_ = 0;
+};
+
+std::size_t count(const std::string& text, const std::string& part) {
+  std::size_t n = 0;
+  for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+// The shell asks for 50 rows and, at its quit, 25; at the end the terminal gets the size
+// it had at the start, and the notice is drawn again in it, as much as it holds.
+TEST(TerminalBackendSize, TheStartSizeComesBackWithTheLastScreenInIt) {
+  ObligingTerminal terminal({24, 80});
+  {
+    Console console(std::make_unique<TerminalBackend>(terminal.fd(), terminal.fd()));
+    console.setRows(50);
+    console.write("list");
+    console.flush();
+    EXPECT_EQ(terminal.size(), (TerminalSize{50, 80}));
+    console.setRows(25);
+    for (int line = 1; line <= 15; ++line) console.writeLine("Notice line");
+  }
+  const std::string written = terminal.finish();
+  EXPECT_EQ(terminal.size(), (TerminalSize{24, 80}));
+  EXPECT_NE(written.find("\x1b[8;25;80t"), std::string::npos);
+  const std::size_t back = written.rfind("\x1b[8;24;80t");
+  ASSERT_NE(back, std::string::npos);
+  const std::string last = written.substr(back);
+  EXPECT_NE(last.find("\x1b[2J"), std::string::npos);
+  EXPECT_EQ(count(last, "Notice line"), 15u);
+  const std::string cursorBelowTheNotice = "\x1b[16;1H\x1b[0m\x1b[?25h";
+  EXPECT_EQ(last.substr(last.size() - cursorBelowTheNotice.size()), cursorBelowTheNotice);
+}
+
+// A swap-out ends the shell with the player's size kept; the run started again after the
+// player learns the user's size from the environment and gives that back at its end.
+TEST(TerminalBackendSize, ASwapOutKeepsTheSizeForTheNextRunToGiveBack) {
+  unsetenv(kTerminalSizeVariable);
+  ObligingTerminal terminal({24, 80});
+  {
+    Console console(std::make_unique<TerminalBackend>(terminal.fd(), terminal.fd()));
+    console.setRows(50);
+    console.flush();
+    EXPECT_EQ(terminal.size(), (TerminalSize{50, 80}));
+    console.keepPlaceForRestart();
+  }
+  ASSERT_NE(std::getenv(kTerminalSizeVariable), nullptr);
+  EXPECT_STREQ(std::getenv(kTerminalSizeVariable), "80x24");
+  {
+    Console console(std::make_unique<TerminalBackend>(terminal.fd(), terminal.fd(),
+                                                      terminalSetupFromEnvironment(true)));
+    console.setRows(25);
+    console.flush();
+  }
+  const std::string written = terminal.finish();
+  EXPECT_EQ(terminal.size(), (TerminalSize{24, 80}));
+  EXPECT_EQ(count(written, "\x1b[8;24;80t"), 1u);  // from the second run only
+  unsetenv(kTerminalSizeVariable);
 }
 
 }  // namespace

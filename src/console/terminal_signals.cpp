@@ -13,22 +13,26 @@ namespace zem::terminal_signals {
 
 namespace {
 
-constexpr std::array<int, 3> kExitSignals = {SIGINT, SIGTERM, SIGHUP};
+constexpr std::array<int, 4> kExitSignals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 constexpr std::array<int, 5> kCrashSignals = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+constexpr char kResized = 'w';
+constexpr char kContinued = 'c';
 
 int gInput = -1;
 int gOutput = -1;
 termios gSaved{};
+termios gRaw{};
 volatile sig_atomic_t gActive = 0;
 volatile sig_atomic_t gInterruptsIgnored = 0;
 char gRestoreBytes[128];
 volatile sig_atomic_t gRestoreLength = 0;
-int gResizePipe[2] = {-1, -1};
+int gEventPipe[2] = {-1, -1};
 bool gInstalled = false;
+bool gStopHandled = false;
 
 struct sigaction gPreviousExit[kExitSignals.size()];
 struct sigaction gPreviousCrash[kCrashSignals.size()];
-struct sigaction gPreviousQuit;
+struct sigaction gPreviousStop;
 struct sigaction gPreviousResize;
 
 void restoreTerminal() {
@@ -39,26 +43,21 @@ void restoreTerminal() {
   tcsetattr(gInput, TCSANOW, &gSaved);
 }
 
+void wake(char event) {
+  const ssize_t written = write(gEventPipe[1], &event, 1);
+  (void)written;
+}
+
 void onExitSignal(int signal) {
-  if (gInterruptsIgnored && signal == SIGINT) return;
+  if (gInterruptsIgnored && (signal == SIGINT || signal == SIGQUIT)) return;
   restoreTerminal();
   _exit(128 + signal);
 }
-
-void onQuitSignal(int) {}  // only installed to keep Ctrl+\ from the shell's core dump
 
 void onCrashSignal(int signal) {
   restoreTerminal();
   ::signal(signal, SIG_DFL);
   raise(signal);
-}
-
-void onResize(int) {
-  const int savedErrno = errno;
-  const char byte = 'w';
-  const ssize_t written = write(gResizePipe[1], &byte, 1);
-  (void)written;
-  errno = savedErrno;
 }
 
 void handle(int signal, void (*handler)(int), struct sigaction* previous) {
@@ -69,18 +68,53 @@ void handle(int signal, void (*handler)(int), struct sigaction* previous) {
   sigaction(signal, &action, previous);
 }
 
-void openResizePipe() {
-  if (gResizePipe[0] >= 0) return;
-  if (pipe2(gResizePipe, O_CLOEXEC | O_NONBLOCK) != 0) gResizePipe[0] = gResizePipe[1] = -1;
+// The stop itself is the default action, taken with this handler out of the way; the
+// process goes on from raise() once it is continued.
+void onStop(int) {
+  const int savedErrno = errno;
+  const bool hadTerminal = gActive;
+  restoreTerminal();
+  ::signal(SIGTSTP, SIG_DFL);
+  sigset_t stop;
+  sigemptyset(&stop);
+  sigaddset(&stop, SIGTSTP);
+  sigprocmask(SIG_UNBLOCK, &stop, nullptr);
+  raise(SIGTSTP);
+  handle(SIGTSTP, onStop, nullptr);
+  if (hadTerminal) {
+    tcsetattr(gInput, TCSANOW, &gRaw);
+    gActive = 1;
+    wake(kContinued);
+  }
+  errno = savedErrno;
+}
+
+void onResize(int) {
+  const int savedErrno = errno;
+  wake(kResized);
+  errno = savedErrno;
+}
+
+void openEventPipe() {
+  if (gEventPipe[0] >= 0) return;
+  if (pipe2(gEventPipe, O_CLOEXEC | O_NONBLOCK) != 0) gEventPipe[0] = gEventPipe[1] = -1;
+}
+
+// A program started with stops ignored (by a shell without job control) keeps them so.
+void handleStops() {
+  sigaction(SIGTSTP, nullptr, &gPreviousStop);
+  gStopHandled = gPreviousStop.sa_handler != SIG_IGN;
+  if (gStopHandled) handle(SIGTSTP, onStop, nullptr);
 }
 
 }  // namespace
 
-void install(int input, int output, const termios& saved) {
+void install(int input, int output, const termios& saved, const termios& raw) {
   gInput = input;
   gOutput = output;
   gSaved = saved;
-  openResizePipe();
+  gRaw = raw;
+  openEventPipe();
   if (gInstalled) return;
   gInstalled = true;
   for (std::size_t i = 0; i < kExitSignals.size(); ++i) {
@@ -89,8 +123,8 @@ void install(int input, int output, const termios& saved) {
   for (std::size_t i = 0; i < kCrashSignals.size(); ++i) {
     handle(kCrashSignals[i], onCrashSignal, &gPreviousCrash[i]);
   }
+  handleStops();
   handle(SIGWINCH, onResize, &gPreviousResize);
-  sigaction(SIGQUIT, nullptr, &gPreviousQuit);
 }
 
 void uninstall() {
@@ -103,8 +137,8 @@ void uninstall() {
   for (std::size_t i = 0; i < kCrashSignals.size(); ++i) {
     sigaction(kCrashSignals[i], &gPreviousCrash[i], nullptr);
   }
+  if (gStopHandled) sigaction(SIGTSTP, &gPreviousStop, nullptr);
   sigaction(SIGWINCH, &gPreviousResize, nullptr);
-  sigaction(SIGQUIT, &gPreviousQuit, nullptr);
 }
 
 void setActive(bool active) { gActive = active ? 1 : 0; }
@@ -117,25 +151,22 @@ void setRestoreBytes(std::string_view bytes) {
 }
 
 // A caught signal goes back to its default in a program that is exec'd, so the outside
-// program still gets Ctrl+C and Ctrl+\ as usual.
-void setInterruptsIgnored(bool ignored) {
-  gInterruptsIgnored = ignored ? 1 : 0;
-  if (!gInstalled) return;
-  if (ignored) {
-    handle(SIGQUIT, onQuitSignal, nullptr);
-  } else {
-    sigaction(SIGQUIT, &gPreviousQuit, nullptr);
-  }
-}
+// program still gets Ctrl+C and Ctrl+\ as usual; the shell only lets them pass.
+void setInterruptsIgnored(bool ignored) { gInterruptsIgnored = ignored ? 1 : 0; }
 
-int resizeFd() { return gResizePipe[0]; }
+int eventFd() { return gEventPipe[0]; }
 
-bool takeResize() {
-  if (gResizePipe[0] < 0) return false;
-  bool resized = false;
+Events takeEvents() {
+  Events events;
+  if (gEventPipe[0] < 0) return events;
   char buffer[64];
-  while (read(gResizePipe[0], buffer, sizeof buffer) > 0) resized = true;
-  return resized;
+  for (ssize_t got; (got = read(gEventPipe[0], buffer, sizeof buffer)) > 0;) {
+    for (ssize_t i = 0; i < got; ++i) {
+      if (buffer[i] == kResized) events.resized = true;
+      if (buffer[i] == kContinued) events.continued = true;
+    }
+  }
+  return events;
 }
 
 }  // namespace zem::terminal_signals

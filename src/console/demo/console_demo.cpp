@@ -1,7 +1,8 @@
 // A tiny program that shows what the terminal backend draws: a box, glyphs and colours.
 // It waits for one key, writes its code and ends; tests run it in a real terminal.
 // With the argument "error" it only prints a start-up error, as the shell does before it
-// takes the screen over.
+// takes the screen over; with "notice" it draws 15 lines of a 25-row screen and ends, as
+// the shell's quit does.
 #include <cstdio>
 #include <string_view>
 
@@ -13,6 +14,14 @@ int main(int argc, char** argv) {
   if (argc > 1 && std::string_view(argv[1]) == "error") {
     console->write("Error: DEMO.CFG not found!");
     return 1;
+  }
+  if (argc > 1 && std::string_view(argv[1]) == "notice") {
+    console->setRows(25);
+    for (int line = 1; line <= 15; ++line) {
+      console->write("Notice line");
+      console->writeNumberLine(static_cast<int16_t>(line));
+    }
+    return 0;
   }
   console->writeLine("console demo starting");
   console->setColours(8, 1);
