@@ -116,8 +116,8 @@ TEST(Startup, ASettingsFileNamingAnUnknownPlayerStartsWithPlayerOne) {
   world.write("HOME/VORIREVA.CFG", settings);
   ShellRun run = world.run({}, "Dump Esc");
   EXPECT_EQ(run.exitStatus, 0);
-  EXPECT_EQ(run.output, "VORIREVA.CFG named player 4; using 1.\n");
   ASSERT_EQ(run.dumps.size(), 1u);
+  EXPECT_EQ(run.dumps[0].textAt(46, 3, 37), "VORIREVA.CFG named player 4; using 1.");  // the message area
   EXPECT_EQ(run.dumps[0].textAt(18, 56, 8), "ZEM.EXE ");
   std::string saved = world.read("HOME/VORIREVA.CFG");
   ASSERT_EQ(saved.size(), 23u + 7u);

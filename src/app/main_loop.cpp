@@ -31,7 +31,7 @@ const std::string kListFileRemoval = std::string("DEL ") + kListFileName;
 
 class MainLoop {
  public:
-  explicit MainLoop(Shell& shell) : s_(shell) {}
+  explicit MainLoop(Shell& shell) : s_(shell), pendingMessage_(shell.startupNotice) {}
 
   LoopEnd run() {
     LoopState state = LoopState::Scan;

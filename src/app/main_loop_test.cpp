@@ -17,7 +17,7 @@ struct LoopRun {
   testing::TestScreen screen;
   testing::FakeFileSystem files;
   testing::FakeCommandRunner commands;
-  Shell shell{screen.console, files, commands, {}, {}, {}, {}, {}, false};
+  Shell shell{screen.console, files, commands, {}, {}, {}, {}, {}, false, {}};
 };
 
 TEST(MainLoop, AQuitWhoseSaveFailsEndsWithStatus1) {

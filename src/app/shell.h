@@ -2,6 +2,8 @@
 // catalogue, tag list, settings record and loop state of the run.
 #pragma once
 
+#include <string>
+
 #include "app/shell_state.h"
 #include "catalogue/catalogue.h"
 #include "config/effect_list.h"
@@ -24,6 +26,8 @@ struct Shell {
   ShellState state;
   // A swapper started this run and waits for it to end (set at start-up).
   bool swapperWaits = false;
+  // What start-up has to say in the message area once the list is shown.
+  std::string startupNotice;
 };
 
 }  // namespace zem

@@ -67,7 +67,7 @@ int runShell(int argc, char** argv) {
   ProgramArguments arguments = argumentsOf(argc, argv, files);
   CommandTail tail = parseCommandTail(arguments.tail);
   ShellInterpreter commands(files, *console);
-  Shell shell{*console, files, commands, {}, {}, {}, {}, {}, swapperWaiting};
+  Shell shell{*console, files, commands, {}, {}, {}, {}, {}, swapperWaiting, {}};
   for (int i = 0; i < tail.swapperDisabledWords; ++i) {
     console->writeLine("Swapper disabled.");
     shell.state.swapperDisabled = true;
@@ -83,7 +83,7 @@ int runShell(int argc, char** argv) {
     console->writeLine(settings.error);
     return kExitError;
   }
-  if (!settings.notice.empty()) console->writeLine(settings.notice);
+  shell.startupNotice = settings.notice;
   loadEffectNames(files, shell.effects, shell.settings.effect);
 
   // Where a start directory is tested: the options have had their say by now.
