@@ -34,9 +34,9 @@ std::string shellCommand(const ShellWorld& world, const std::string& output, int
          "/after.txt; echo SHELL-\"\"" + std::to_string(run) + "-ENDED";
 }
 
-// Process ids of shells running in this world's home (other tests run shells too).
-std::vector<pid_t> shellProcesses(const ShellWorld& world) {
-  fs::path shell = fs::canonical(fs::path(VORIREVA_BUILD_DIR) / "vorireva");
+// Process ids of `program` running in this world's home (other tests run shells too).
+std::vector<pid_t> processesOf(const fs::path& program, const ShellWorld& world) {
+  fs::path shell = fs::canonical(program);
   fs::path home = fs::canonical(world.home());
   std::vector<pid_t> found;
   for (const auto& entry : fs::directory_iterator("/proc")) {
@@ -47,6 +47,14 @@ std::vector<pid_t> shellProcesses(const ShellWorld& world) {
     if (!error && cwd == home) found.push_back(std::stoi(entry.path().filename().string()));
   }
   return found;
+}
+
+std::vector<pid_t> shellProcesses(const ShellWorld& world) {
+  return processesOf(fs::path(VORIREVA_BUILD_DIR) / "vorireva", world);
+}
+
+bool playerRunning(const ShellWorld& world) {
+  return !processesOf(world.home() / "ZEM.EXE", world).empty();
 }
 
 // Polls `done` for up to 20 seconds.
@@ -74,14 +82,15 @@ TEST(PlayingTerminal, TwoSongsThroughTheSwapperThenQuit) {
   tmux.key("Enter");
   ASSERT_TRUE(tmux.waitFor("Demo Tune One")) << tmux.capture();
   tmux.key("Enter");
-  ASSERT_TRUE(tmux.waitFor("State       Playing")) << tmux.capture();
+  ASSERT_TRUE(eventually([&] { return playerRunning(world); }));
   EXPECT_TRUE(shellProcesses(world).empty());  // swapped out: only the swapper and the player
+  ASSERT_TRUE(eventually([&] { return !playerRunning(world); }));
   ASSERT_TRUE(tmux.waitFor(kListShown)) << tmux.capture();  // the list is back
   EXPECT_EQ(swapCountIn(world), 1);
   tmux.key("Down");
   tmux.key("Enter");
-  ASSERT_TRUE(tmux.waitFor("Scream Two Step")) << tmux.capture();
-  ASSERT_TRUE(tmux.waitFor("State       Playing")) << tmux.capture();
+  ASSERT_TRUE(eventually([&] { return playerRunning(world); }));
+  ASSERT_TRUE(eventually([&] { return !playerRunning(world); }));
   ASSERT_TRUE(tmux.waitFor(kListShown)) << tmux.capture();
   EXPECT_EQ(swapCountIn(world), 2);
   tmux.key("Escape");
