@@ -18,7 +18,6 @@
 #include <string>
 #include <vector>
 
-#include "app/shell_state.h"
 #include "catalogue/directory.h"
 #include "catalogue/titles.h"
 #include "config/player_settings.h"
@@ -26,8 +25,9 @@
 #include "console/headless_backend.h"
 #include "platform/dos_file_system.h"
 #include "platform/interpreter.h"
+#include "state/shell_state.h"
+#include "state/tag_list.h"
 #include "testing/temp_dir.h"
-#include "ui/tag_list.h"
 
 namespace fs = std::filesystem;
 

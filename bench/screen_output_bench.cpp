@@ -12,17 +12,17 @@
 #include <string>
 #include <string_view>
 
-#include "app/shell_state.h"
 #include "catalogue/catalogue.h"
 #include "config/effect_list.h"
 #include "config/player_settings.h"
 #include "console/console.h"
 #include "console/primitives.h"
 #include "console/terminal_backend.h"
+#include "state/shell_state.h"
+#include "state/tag_list.h"
 #include "testing/temp_dir.h"
 #include "ui/browser_view.h"
 #include "ui/main_screen.h"
-#include "ui/tag_list.h"
 
 namespace {
 

@@ -6,12 +6,12 @@
 #include <string>
 #include <string_view>
 
-#include "app/shell_state.h"
 #include "catalogue/catalogue.h"
 #include "console/console.h"
 #include "platform/command_runner.h"
 #include "platform/file_system.h"
-#include "ui/tag_list.h"
+#include "state/shell_state.h"
+#include "state/tag_list.h"
 
 namespace zem {
 

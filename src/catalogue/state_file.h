@@ -7,11 +7,11 @@
 #include <string>
 #include <string_view>
 
-#include "app/shell_state.h"
 #include "catalogue/catalogue.h"
 #include "console/console.h"
 #include "platform/command_runner.h"
 #include "platform/file_system.h"
+#include "state/shell_state.h"
 
 namespace zem {
 

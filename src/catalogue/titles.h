@@ -7,12 +7,12 @@
 #include <string>
 #include <string_view>
 
-#include "app/shell_state.h"
 #include "catalogue/catalogue.h"
 #include "config/player_settings.h"
 #include "console/console.h"
 #include "platform/command_runner.h"
 #include "platform/file_system.h"
+#include "state/shell_state.h"
 
 namespace zem {
 

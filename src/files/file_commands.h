@@ -6,12 +6,12 @@
 #include <optional>
 #include <string>
 
-#include "app/shell_state.h"
 #include "catalogue/catalogue.h"
 #include "config/player_settings.h"
 #include "console/console.h"
 #include "files/tagged_run.h"
-#include "ui/tag_list.h"
+#include "state/shell_state.h"
+#include "state/tag_list.h"
 
 namespace zem {
 

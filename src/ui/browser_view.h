@@ -4,11 +4,11 @@
 
 #include <string>
 
-#include "app/shell_state.h"
 #include "catalogue/catalogue.h"
 #include "console/console.h"
 #include "console/key.h"
-#include "ui/tag_list.h"
+#include "state/shell_state.h"
+#include "state/tag_list.h"
 
 namespace zem {
 

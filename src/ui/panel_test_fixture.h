@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "app/shell_state.h"
 #include "config/effect_list.h"
 #include "config/player_settings.h"
 #include "console/console.h"
 #include "console/scripted_backend.h"
+#include "state/shell_state.h"
 #include "testing/screen_reading.h"
 #include "ui/main_screen.h"
 

@@ -2,10 +2,10 @@
 // option lines, moved with Up, Down and Tab; Enter or Space edits the line.
 #pragma once
 
-#include "app/shell_state.h"
 #include "config/effect_list.h"
 #include "config/player_settings.h"
 #include "console/console.h"
+#include "state/shell_state.h"
 
 namespace zem {
 

@@ -68,7 +68,10 @@ void toggleSelectedTag(Console& console, const Catalogue& catalogue, TagList& ta
 
 void tagAllEntries(Console& console, const Catalogue& catalogue, TagList& tags,
                    const ShellState& state) {
-  tags.tagAll(catalogue);
+  tags.untagAll();
+  // int, not int16_t: a full catalogue of 32767 entries must not overflow the counter
+  for (int number = 1; number <= catalogue.count(); ++number)
+    if (catalogue.entry(number).sizeKb != 0) tags.append(static_cast<int16_t>(number));
   showTagNumbers(console, catalogue, tags, state);
 }
 

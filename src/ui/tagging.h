@@ -2,10 +2,10 @@
 // (columns 3 to 5) of the current page.
 #pragma once
 
-#include "app/shell_state.h"
 #include "catalogue/catalogue.h"
 #include "console/console.h"
-#include "ui/tag_list.h"
+#include "state/shell_state.h"
+#include "state/tag_list.h"
 
 namespace zem {
 

@@ -103,6 +103,13 @@ TEST(Tagging, TagAllSkipsEntriesOfSizeZeroAndUntagAllClears) {
   EXPECT_EQ(margins(*f.console, {4, 5, 6}), (std::vector<std::string>{"   ", "   ", "   "}));
 }
 
+TEST(Tagging, TagAllOnTheLargestCatalogueEnds) {
+  Fixture f(sizedCatalogue(kMaxCatalogueEntries));
+  tagAllEntries(*f.console, f.catalogue, f.tags, f.state);
+  EXPECT_EQ(f.tags.size(), kMaxCatalogueEntries);
+  EXPECT_EQ(f.tags.element(kMaxCatalogueEntries), 32767);
+}
+
 // 300 then 256 is stored as 2C 01 00 01, whose middle bytes spell entry 1.
 TEST(Tagging, EntryOneIsNotTaggedByTheBytesOfItsNeighbours) {
   Fixture f(sizedCatalogue(300));

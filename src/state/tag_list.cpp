@@ -1,6 +1,6 @@
 // The tag list as a byte string of 2-byte elements, low byte first. Every lookup walks
 // element boundaries, so bytes straddling two elements can never match.
-#include "ui/tag_list.h"
+#include "state/tag_list.h"
 
 namespace zem {
 
@@ -30,13 +30,7 @@ void TagList::toggleTag(int16_t entry) {
   }
 }
 
-void TagList::tagAll(const Catalogue& catalogue) {
-  bytes_.clear();
-  // int, not int16_t: a full catalogue of 32767 entries must not overflow the counter
-  for (int number = 1; number <= catalogue.count(); ++number) {
-    if (catalogue.entry(number).sizeKb != 0) bytes_ += encodeElement(static_cast<int16_t>(number));
-  }
-}
+void TagList::append(int16_t entry) { bytes_ += encodeElement(entry); }
 
 void TagList::untagAll() { bytes_.clear(); }
 

@@ -5,15 +5,14 @@
 #include <cstdint>
 #include <string>
 
-#include "catalogue/catalogue.h"
-
 namespace zem {
 
 class TagList {
  public:
   int tagPosition(int16_t entry) const;  // 0 when not tagged
   void toggleTag(int16_t entry);
-  void tagAll(const Catalogue& catalogue);  // every entry of size not 0, ascending
+  // At the end, without looking for it first: for tagging a whole list at once.
+  void append(int16_t entry);
   void untagAll();
 
   bool empty() const { return bytes_.empty(); }

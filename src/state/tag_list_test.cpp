@@ -1,15 +1,9 @@
-#include "ui/tag_list.h"
+#include "state/tag_list.h"
 
 #include <gtest/gtest.h>
 
 namespace zem {
 namespace {
-
-Catalogue catalogueOfSizes(std::initializer_list<int16_t> sizes) {
-  Catalogue catalogue;
-  for (const int16_t size : sizes) catalogue.entries.push_back({"A.MOD", "", size});
-  return catalogue;
-}
 
 TEST(TagList, KeepsTaggingOrderAndRenumbersAfterRemoval) {
   TagList tags;
@@ -48,27 +42,16 @@ TEST(TagList, MatchesOnlyAtElementBoundaries) {
   EXPECT_EQ(tags.size(), 3);
 }
 
-TEST(TagList, TagAllReplacesTagsWithSizedEntriesInOrder) {
+TEST(TagList, AppendKeepsOrderAndUntagAllClears) {
   TagList tags;
   tags.toggleTag(3);
-  tags.toggleTag(2);
-  tags.tagAll(catalogueOfSizes({12, 0, 30}));
-  EXPECT_EQ(tags.size(), 2);
-  EXPECT_EQ(tags.tagPosition(1), 1);
-  EXPECT_EQ(tags.tagPosition(2), 0);
-  EXPECT_EQ(tags.tagPosition(3), 2);
-
+  tags.append(1);
+  tags.append(32767);
+  EXPECT_EQ(tags.size(), 3);
+  EXPECT_EQ(tags.tagPosition(1), 2);
+  EXPECT_EQ(tags.element(3), 32767);
   tags.untagAll();
   EXPECT_TRUE(tags.empty());
-}
-
-TEST(TagList, TagAllOnTheLargestCatalogueEnds) {
-  Catalogue catalogue;
-  catalogue.entries.assign(kMaxCatalogueEntries, {"A.MOD", "", 1});
-  TagList tags;
-  tags.tagAll(catalogue);
-  EXPECT_EQ(tags.size(), kMaxCatalogueEntries);
-  EXPECT_EQ(tags.element(kMaxCatalogueEntries), 32767);
 }
 
 TEST(TagList, RemoveElementIgnoresPositionsOutsideTheList) {
