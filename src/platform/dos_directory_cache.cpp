@@ -13,6 +13,8 @@
 #include <optional>
 
 #include "platform/dos_names.h"
+#include "platform/dos_unread_names.h"
+#include "platform/host_file_io.h"
 
 namespace zem {
 namespace {
@@ -129,22 +131,14 @@ bool sameAliases(const std::vector<DosNameGiven>& a, const std::vector<DosNameGi
                     });
 }
 
-// The store knows a folder by its path with links resolved, whatever path led to it.
-std::string canonicalPath(const std::string& directory) {
-  char* resolved = realpath(directory.c_str(), nullptr);
-  if (resolved == nullptr) return {};
-  std::string path(resolved);
-  free(resolved);
-  return path;
-}
-
 // With the store: the reading is named around the aliases kept for the folder. When that
 // would change what is kept (new aliases, files gone), the folder is read and named again
 // under the store's write lock and the outcome kept, so that no other process can give
 // the same alias meanwhile. False when the store failed.
 bool keptDosNames(AliasStore& store, const std::string& directory, Reading& reading,
                   const DosNameHistory& history, std::vector<std::string>& names) {
-  auto folder = canonicalPath(directory);
+  // The store knows a folder by its path with links resolved, whatever path led to it.
+  auto folder = canonicalHostPath(directory);
   if (folder.empty()) return false;
   auto kept = store.read(folder);
   if (!kept) return false;
@@ -299,6 +293,25 @@ DosFound DosDirectoryCache::lookupIn(const DosFolderPtr& held, const std::string
   }
   auto found = find(held, name, false);
   return found.entry ? found : DosFound{};
+}
+
+bool DosDirectoryCache::hasRead(const std::string& hostDirectory) const {
+  if (folders_.count(hostDirectory)) return true;
+  struct stat st{};
+  if (!pathStat(hostDirectory, st)) return true;  // nothing to tell without it
+  return histories_.count({static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)}) > 0;
+}
+
+std::optional<std::string> DosDirectoryCache::subfolderName(const std::string& hostDirectory,
+                                                            const std::string& hostName) {
+  if (hasRead(hostDirectory)) return std::nullopt;
+  return unreadSubfolderName(hostDirectory, hostName, aliases_);
+}
+
+std::optional<std::string> DosDirectoryCache::subfolderHost(const std::string& hostDirectory,
+                                                            const std::string& dosName) {
+  if (hasRead(hostDirectory)) return std::nullopt;
+  return unreadSubfolderHost(hostDirectory, dosName, aliases_);
 }
 
 void DosDirectoryCache::forget(const std::string& hostDirectory) { drop(hostDirectory); }

@@ -123,6 +123,17 @@ class DosDirectoryCache {
   // The same within a folder the caller holds, when that folder is still current.
   DosFound lookupIn(const DosFolderPtr& folder, const std::string& name);
 
+  // The DOS name of a subfolder, and the host name of the subfolder a DOS name stands
+  // for, told without reading a folder this process has not read (see
+  // dos_unread_names.h); nothing when only a reading can tell. A folder read before keeps
+  // the names its readings gave, so it is asked by lookup instead.
+  std::optional<std::string> subfolderName(const std::string& hostDirectory,
+                                           const std::string& hostName);
+  std::optional<std::string> subfolderHost(const std::string& hostDirectory,
+                                           const std::string& dosName);
+  // True while a reading of the folder is kept.
+  bool holds(const std::string& hostDirectory) const { return folders_.count(hostDirectory) > 0; }
+
   // Drops what is known about a directory the caller has just changed.
   void forget(const std::string& hostDirectory);
 
@@ -130,6 +141,7 @@ class DosDirectoryCache {
   DosFolderPtr reread(const std::string& hostDirectory, const DosFolderPtr& previous,
                       const struct stat& st);
   DosFound find(const DosFolderPtr& folder, const std::string& name, bool exactHost);
+  bool hasRead(const std::string& hostDirectory) const;
   void keep(const std::string& hostDirectory, DosFolderPtr folder);
   void drop(const std::string& hostDirectory);
 

@@ -120,6 +120,16 @@ struct DosFileSystem::Impl {
     if (!resolved.empty()) resolved.erase(resolvedKey(start, components, count));
   }
 
+  // The host name of a subfolder on the way: told without reading a folder not yet read
+  // where its names allow, else looked up in the folder's names.
+  std::optional<std::string> subfolderHost(const std::string& directory,
+                                           const std::string& component) {
+    if (auto host = cache.subfolderHost(directory, component)) return host;
+    auto found = cache.lookup(directory, component, Use::Walk);
+    if (!found) return std::nullopt;
+    return found.entry->hostName;
+  }
+
   // Walks the first `count` components from `start`, validating every folder.
   std::optional<std::string> walk(DosLocation start, const std::vector<std::string>& components,
                                   size_t count) {
@@ -131,12 +141,12 @@ struct DosFileSystem::Impl {
         if (!start.below.empty()) start.below.pop_back();
         continue;
       }
-      auto found = cache.lookup(hostOf(start), component, Use::Walk);
-      if (!found) {
+      auto host = subfolderHost(hostOf(start), component);
+      if (!host) {
         forgetResolved(startHost, components, i + 1);
         return std::nullopt;
       }
-      start.below.push_back(found.entry->hostName);
+      start.below.push_back(*host);
       remember(resolvedKey(startHost, components, i + 1), hostOf(start));
     }
     return hostOf(start);
@@ -163,6 +173,11 @@ struct DosFileSystem::Impl {
       return Located{*host, nullptr, nullptr};
     }
     auto directory = directoryOf(*start, parts, parts.size() - 1, trust);
+    if (directory && !cache.holds(*directory)) {
+      if (auto subfolder = cache.subfolderHost(*directory, parts.back())) {
+        return Located{joinHostPath(*directory, *subfolder), nullptr, nullptr};
+      }
+    }
     auto use = trust == Trust::Known ? Use::Read : Use::Walk;
     auto found = directory ? cache.lookup(*directory, parts.back(), use) : DosFound{};
     if (!found) {
@@ -202,9 +217,13 @@ struct DosFileSystem::Impl {
     std::vector<std::string> names;
     auto host = location.root;
     for (const auto& part : location.below) {
-      auto found = cache.lookup(host, part, Use::Walk, true);
-      if (!found) return std::nullopt;
-      names.push_back(found.entry->dosName);
+      auto name = cache.subfolderName(host, part);
+      if (!name) {
+        auto found = cache.lookup(host, part, Use::Walk, true);
+        if (!found) return std::nullopt;
+        name = found.entry->dosName;
+      }
+      names.push_back(*name);
       host = joinHostPath(host, part);
     }
     return formatDosPath(location.drive, names);

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <cstdlib>
 
 #include "platform/dos_directory_cache.h"
 
@@ -65,6 +66,14 @@ std::string hostParentOf(const std::string& hostPath) {
   auto slash = hostPath.rfind('/');
   if (slash == std::string::npos) return ".";
   return slash == 0 ? "/" : hostPath.substr(0, slash);
+}
+
+std::string canonicalHostPath(const std::string& hostPath) {
+  char* resolved = realpath(hostPath.c_str(), nullptr);
+  if (resolved == nullptr) return {};
+  std::string path(resolved);
+  free(resolved);
+  return path;
 }
 
 bool replaceFileAtomically(const std::string& target, const std::string& bytes) {

@@ -40,4 +40,7 @@ bool replaceFileAtomically(const std::string& target, const std::string& bytes);
 // The folder part of a host path ("/" for an entry of the root).
 std::string hostParentOf(const std::string& hostPath);
 
+// The path with every link resolved; empty when it cannot be resolved.
+std::string canonicalHostPath(const std::string& hostPath);
+
 }  // namespace zem
