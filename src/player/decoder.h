@@ -1,10 +1,12 @@
-// A module decoder: turns a module file's bytes into stereo float frames. Three engines
-// stand behind it: libopenmpt with 16-bit output (ZEM.EXE), libopenmpt with float output
-// (ZEM32.EXE), libxmp (VOK.EXE).
+// A module decoder: turns a module file's bytes into stereo float frames, and tells what
+// the song is and what each channel plays at the moment. Three engines stand behind it:
+// libopenmpt with 16-bit output (ZEM.EXE), libopenmpt with float output (ZEM32.EXE),
+// libxmp (VOK.EXE).
 #pragma once
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace zem {
 
@@ -18,16 +20,40 @@ struct DecoderSettings {
 
 struct SongInfo {
   std::string title;
-  std::string format;  // the format's long name
+  std::string format;   // the format's long name
+  std::string tracker;  // the program that wrote the file, when the engine can tell
   int channels = 0;
   int orders = 0;
   double seconds = 0;  // one pass through the song
+  // The instrument names, or the sample names of a format without instruments, one per
+  // slot of the file: where module authors leave their greetings.
+  std::vector<std::string> instrumentNames;
+  std::string message;  // the song message; empty when the format has none
 };
 
 struct SongPosition {
   int order = 0;
+  int pattern = 0;
   int row = 0;
+  int patternRows = 0;
+  int speed = 0;  // ticks per row
+  int tempo = 0;
   double seconds = 0;
+};
+
+// Notes count from 1 (C-0) upwards; these stand for the notes that stop one.
+inline constexpr int kNoteOff = -1;
+inline constexpr int kNoteCut = -2;
+inline constexpr int kNoteFade = -3;
+
+// What one channel plays now.
+struct ChannelState {
+  float left = 0;   // level on each side, 0 to 1
+  float right = 0;
+  int note = 0;        // the last note struck; 0 none yet
+  int instrument = 0;  // 1-based; 0 none yet
+  int volume = -1;     // 0 to 64; -1 when the engine does not tell
+  std::string effect;  // the current row's effect and parameter; empty for none
 };
 
 class Decoder {
@@ -35,8 +61,12 @@ class Decoder {
   virtual ~Decoder() = default;
   virtual const SongInfo& info() const = 0;
   virtual SongPosition position() const = 0;
+  // One entry per channel, as of the last render.
+  virtual const std::vector<ChannelState>& channels() const = 0;
   // Up to `frames` interleaved stereo frames; fewer, or 0, at the song's end.
   virtual size_t render(float* stereo, size_t frames) = 0;
+  // Plays on from the first row of the order position (0-based, within the song).
+  virtual void jumpToOrder(int order) = 0;
 };
 
 struct DecoderResult {

@@ -1,7 +1,9 @@
 // The libopenmpt engines: one renders 16-bit samples, the other floats. Both render at
-// full stereo separation; the player's mixing stage narrows or widens it.
+// full stereo separation; the player's mixing stage narrows or widens it. What a channel
+// plays is read from the pattern cell of each new row; its level from the engine's meters.
 #include <libopenmpt/libopenmpt.hpp>
 
+#include <algorithm>
 #include <ostream>
 #include <streambuf>
 #include <vector>
@@ -13,6 +15,14 @@ namespace {
 
 constexpr int kLinearFilter = 2;
 constexpr int kSincFilter = 8;
+
+// libopenmpt's numbers in a pattern cell.
+constexpr int kLastNote = 120;
+constexpr int kNoteFadeValue = 253;
+constexpr int kNoteCutValue = 254;
+constexpr int kNoteOffValue = 255;
+constexpr int kVolumeColumnVolume = 1;  // the volume column sets the volume
+constexpr int kSetVolumeEffect = 13;    // the effect that sets the volume ("C" in MOD)
 
 // libopenmpt writes its loader warnings to a stream; the player's screen is no place for them.
 class DiscardBuffer : public std::streambuf {
@@ -26,6 +36,15 @@ std::ostream& quietLog() {
   return stream;
 }
 
+int noteOf(int value) {
+  switch (value) {
+    case kNoteOffValue: return kNoteOff;
+    case kNoteCutValue: return kNoteCut;
+    case kNoteFadeValue: return kNoteFade;
+    default: return value >= 1 && value <= kLastNote ? value : 0;
+  }
+}
+
 class OpenMptDecoder : public Decoder {
  public:
   OpenMptDecoder(const std::string& bytes, const DecoderSettings& settings, bool floatOutput)
@@ -37,18 +56,48 @@ class OpenMptDecoder : public Decoder {
     module_.set_render_param(openmpt::module::RENDER_STEREOSEPARATION_PERCENT, 100);
     info_.title = module_.get_metadata("title");
     info_.format = module_.get_metadata("type_long");
+    info_.tracker = module_.get_metadata("tracker");
     info_.channels = module_.get_num_channels();
     info_.orders = module_.get_num_orders();
     info_.seconds = module_.get_duration_seconds();
+    info_.instrumentNames =
+        module_.get_num_instruments() > 0 ? module_.get_instrument_names() : module_.get_sample_names();
+    // "message" makes one up from the names when the file has none; the raw one does not.
+    info_.message = module_.get_metadata("message_raw");
+    channels_.resize(static_cast<size_t>(std::max(info_.channels, 0)));
+    readRow();
   }
 
   const SongInfo& info() const override { return info_; }
 
   SongPosition position() const override {
-    return {module_.get_current_order(), module_.get_current_row(), module_.get_position_seconds()};
+    SongPosition at;
+    at.order = module_.get_current_order();
+    at.pattern = module_.get_current_pattern();
+    at.row = module_.get_current_row();
+    at.patternRows = module_.get_pattern_num_rows(at.pattern);
+    at.speed = module_.get_current_speed();
+    at.tempo = module_.get_current_tempo();
+    at.seconds = module_.get_position_seconds();
+    return at;
   }
 
+  const std::vector<ChannelState>& channels() const override { return channels_; }
+
   size_t render(float* stereo, size_t frames) override {
+    size_t done = renderSamples(stereo, frames);
+    readRow();
+    readLevels();
+    return done;
+  }
+
+  void jumpToOrder(int order) override {
+    module_.set_position_order_row(std::clamp(order, 0, std::max(info_.orders - 1, 0)), 0);
+    readRow();
+  }
+
+ private:
+  size_t renderSamples(float* stereo, size_t frames) {
     if (float_) return module_.read_interleaved_stereo(rate_, frames, stereo);
     scratch_.resize(2 * frames);
     size_t done = module_.read_interleaved_stereo(rate_, frames, scratch_.data());
@@ -56,11 +105,50 @@ class OpenMptDecoder : public Decoder {
     return done;
   }
 
- private:
+  void readRow() {
+    const int pattern = module_.get_current_pattern();
+    const int row = module_.get_current_row();
+    if (pattern == rowPattern_ && row == rowNumber_) return;
+    rowPattern_ = pattern;
+    rowNumber_ = row;
+    for (size_t channel = 0; channel < channels_.size(); ++channel)
+      readCell(pattern, row, static_cast<int>(channel), channels_[channel]);
+  }
+
+  // A note struck starts afresh: its volume is the sample's own until a command sets it,
+  // and that one libopenmpt does not tell.
+  void readCell(int pattern, int row, int channel, ChannelState& state) {
+    auto command = [&](int which) { return module_.get_pattern_row_channel_command(pattern, row, channel, which); };
+    if (int note = noteOf(command(openmpt::module::command_note)); note != 0) {
+      state.note = note;
+      if (note > 0) state.volume = -1;
+    }
+    if (int instrument = command(openmpt::module::command_instrument)) state.instrument = instrument;
+    if (command(openmpt::module::command_volumeffect) == kVolumeColumnVolume)
+      state.volume = std::min<int>(command(openmpt::module::command_volume), 64);
+    const int effect = command(openmpt::module::command_effect);
+    if (effect == kSetVolumeEffect) state.volume = std::min<int>(command(openmpt::module::command_parameter), 64);
+    state.effect.clear();
+    if (effect != 0)
+      state.effect = module_.format_pattern_row_channel_command(pattern, row, channel, openmpt::module::command_effect) +
+                     module_.format_pattern_row_channel_command(pattern, row, channel, openmpt::module::command_parameter);
+  }
+
+  void readLevels() {
+    for (size_t channel = 0; channel < channels_.size(); ++channel) {
+      const int index = static_cast<int>(channel);
+      channels_[channel].left = std::clamp(module_.get_current_channel_vu_left(index), 0.0f, 1.0f);
+      channels_[channel].right = std::clamp(module_.get_current_channel_vu_right(index), 0.0f, 1.0f);
+    }
+  }
+
   openmpt::module module_;
   int rate_;
   bool float_;
   SongInfo info_;
+  std::vector<ChannelState> channels_;
+  int rowPattern_ = -1;
+  int rowNumber_ = -1;
   std::vector<int16_t> scratch_;
 };
 

@@ -1,6 +1,7 @@
 // The play loop. Songs are rendered in small chunks; between chunks the loop takes the
 // user's keys, so the sound device's pace is the loop's pace and a file renders at full
-// speed.
+// speed. The song to move to is opened before the one playing is left, so a list with
+// songs that cannot be played goes on with the next one that can.
 #include "player/player.h"
 
 #include <algorithm>
@@ -14,9 +15,19 @@ namespace {
 
 constexpr size_t kChunkFrames = 1024;
 constexpr int kVolumeStep = 4;
-constexpr int kUpdatesPerSecond = 8;
+constexpr int kUpdatesPerSecond = 25;  // often enough for the level meters to move smoothly
+
+std::string lastComponent(const std::string& path) {
+  size_t slash = path.find_last_of("\\/:");
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
 
 }  // namespace
+
+std::string targetProblem(const PlayerOptions& options, FileSystem& files) {
+  if (files.fileExists(options.target)) return {};
+  return (options.targetIsList ? "Cannot find the list file " : "Cannot find ") + options.target;
+}
 
 Player::Player(const PlayerSetup& setup, FileSystem& files, AudioOutput& output, PlayerUi& ui)
     : setup_(setup), files_(files), output_(output), ui_(ui), format_(outputFormat(setup)),
@@ -39,13 +50,17 @@ AudioFormat Player::outputFormat(const PlayerSetup& setup) {
 
 int Player::run() {
   checkEffect();
-  Playlist playlist(songsToPlay(), setup_.options.randomOrder, setup_.seed);
-  bool quit = playlist.empty();
-  while (!quit) {
-    SongEnd end = playOne(playlist.current(), playlist.index() + 1, playlist.size());
-    if (end == SongEnd::Quit) quit = true;
-    else if (end == SongEnd::Previous) playlist.previous();
-    else quit = !playlist.next();
+  songs_ = Playlist(songsToPlay(), setup_.options.randomOrder, setup_.seed).order();
+  openFrom(0, 1);
+  while (waiting_) {
+    std::unique_ptr<Decoder> song = std::move(waiting_);
+    index_ = waitingIndex_;
+    ui_.songStarted({songs_[index_], setup_.songName ? setup_.songName(songs_[index_]) : lastComponent(songs_[index_]),
+                     song->info(), index_ + 1, songs_.size()});
+    ui_.update(status(*song, false));
+    SongEnd end = playSong(*song);
+    if (end == SongEnd::Quit) break;
+    if (end == SongEnd::Finished) openFrom(index_ + 1, 1);
   }
   output_.finish();
   return failed_ ? kSongFailed : kPlayedAll;
@@ -81,20 +96,33 @@ void Player::fail(const std::string& message) {
   failed_ = true;
 }
 
-Player::SongEnd Player::playOne(const std::string& path, size_t number, size_t count) {
+std::unique_ptr<Decoder> Player::openSong(const std::string& path) {
+  if (!files_.fileExists(path)) {
+    fail("Cannot find " + path);
+    return nullptr;
+  }
   std::optional<std::string> bytes = files_.readFile(path);
   if (!bytes) {
     fail("Cannot read " + path);
-    return SongEnd::Finished;
+    return nullptr;
   }
   DecoderSettings settings{format_.rate, setup_.options.highQuality, loops()};
   DecoderResult opened = openDecoder(setup_.engine, *bytes, settings);
-  if (!opened.decoder) {
-    fail(path + ": " + opened.error);
-    return SongEnd::Finished;
+  if (!opened.decoder) fail(path + ": " + opened.error);
+  return std::move(opened.decoder);
+}
+
+// The first song from `index` on, going by `step`, that opens: it waits to be played.
+// The ones that do not open are reported on the way.
+bool Player::openFrom(size_t index, int step) {
+  for (long at = static_cast<long>(index); at >= 0 && at < static_cast<long>(songs_.size()); at += step) {
+    waiting_ = openSong(songs_[static_cast<size_t>(at)]);
+    if (waiting_) {
+      waitingIndex_ = static_cast<size_t>(at);
+      return true;
+    }
   }
-  ui_.songStarted({path, opened.decoder->info(), number, count});
-  return playSong(*opened.decoder, number < count);
+  return false;
 }
 
 // Without -l a song loops until the user leaves; a render without a time limit plays it
@@ -104,21 +132,22 @@ bool Player::loops() const {
   return output_.isLive() || setup_.secondsLimit.has_value();
 }
 
-Player::SongEnd Player::playSong(Decoder& decoder, bool hasNext) {
+Player::SongEnd Player::playSong(Decoder& decoder) {
   std::unique_ptr<AudioEffect> effect = songEffect();
   std::vector<float> chunk(2 * kChunkFrames);
   const uint64_t limit = setup_.secondsLimit ? static_cast<uint64_t>(*setup_.secondsLimit * format_.rate)
                                              : std::numeric_limits<uint64_t>::max();
+  const uint64_t updateFrames = static_cast<uint64_t>(format_.rate / kUpdatesPerSecond);
   uint64_t rendered = 0;
   uint64_t lastUpdate = 0;
   bool paused = false;
   while (true) {
     if (PlayerAction action = ui_.poll(); action != PlayerAction::None) {
-      if (std::optional<SongEnd> end = handle(action, paused, hasNext)) {
+      if (std::optional<SongEnd> end = handle(action, decoder, paused)) {
         output_.discard();
         return *end;
       }
-      ui_.update({decoder.position(), volume_, paused});
+      ui_.update(status(decoder, paused));
     }
     if (paused) {
       ui_.idle();
@@ -132,30 +161,53 @@ Player::SongEnd Player::playSong(Decoder& decoder, bool hasNext) {
       return SongEnd::Quit;
     }
     rendered += frames;
-    if (rendered - lastUpdate >= static_cast<uint64_t>(format_.rate / kUpdatesPerSecond)) {
-      ui_.update({decoder.position(), volume_, paused});
+    if (rendered - lastUpdate >= updateFrames) {
+      ui_.update(status(decoder, paused));
       lastUpdate = rendered;
     }
   }
 }
 
+PlayerStatus Player::status(const Decoder& decoder, bool paused) const {
+  return {decoder.position(), volume_, paused, decoder.channels()};
+}
+
 // The keys that leave the song give how it ends; the others change the state only.
-std::optional<Player::SongEnd> Player::handle(PlayerAction action, bool& paused, bool hasNext) {
+std::optional<Player::SongEnd> Player::handle(PlayerAction action, Decoder& decoder, bool& paused) {
   switch (action) {
     case PlayerAction::None: break;
     case PlayerAction::Quit: return SongEnd::Quit;
     case PlayerAction::Next:
-      if (hasNext) return SongEnd::Next;
+      if (openNext()) return SongEnd::Switch;
       break;
-    case PlayerAction::Previous: return SongEnd::Previous;
+    case PlayerAction::Previous: openPrevious(); return SongEnd::Switch;
     case PlayerAction::Pause: paused = !paused; break;
     case PlayerAction::VolumeUp: volume_ = std::min(volume_ + kVolumeStep, 64); break;
     case PlayerAction::VolumeDown: volume_ = std::max(volume_ - kVolumeStep, 1); break;
     case PlayerAction::RunCommand:
       if (startCommand_) startCommand_();
       break;
+    case PlayerAction::PreviousOrder: jumpOrder(decoder, -1); break;
+    case PlayerAction::NextOrder: jumpOrder(decoder, 1); break;
   }
   return std::nullopt;
+}
+
+// After the last song, or when none after this one can be played, the song goes on.
+bool Player::openNext() { return openFrom(index_ + 1, 1); }
+
+// The song before, or this one again from its start when there is none that plays.
+void Player::openPrevious() {
+  if (index_ > 0 && openFrom(index_ - 1, -1)) return;
+  if (!openFrom(index_, 1)) openFrom(0, 1);
+}
+
+// Left on the first position starts it again; Right on the last does nothing.
+void Player::jumpOrder(Decoder& decoder, int step) {
+  const int order = decoder.position().order + step;
+  if (order >= decoder.info().orders) return;
+  decoder.jumpToOrder(std::max(order, 0));
+  output_.discard();
 }
 
 std::unique_ptr<AudioEffect> Player::songEffect() {

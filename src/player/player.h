@@ -1,5 +1,6 @@
 // The play loop: every song of the run through its decoder, the effect and the mixing
 // steps to the output, steered by the user's keys when the output is the sound device.
+// A song that cannot be played is reported and passed over; the run goes on.
 #pragma once
 
 #include <functional>
@@ -22,12 +23,18 @@ struct PlayerSetup {
   std::map<int, EffectDefinition> effects;
   std::optional<double> secondsLimit;  // each song stops after this long
   uint32_t seed = 0;                   // for the random order
+  // The name the screen shows for a song's path; by default its last component.
+  std::function<std::string(const std::string&)> songName;
 };
 
 // Exit statuses: every song played, some song could not be played, nothing could play.
 inline constexpr int kPlayedAll = 0;
 inline constexpr int kSongFailed = 1;
 inline constexpr int kOutputFailed = 4;
+
+// Why the run's song or list file cannot be played at all, found before any output is
+// opened; empty when it can be tried.
+std::string targetProblem(const PlayerOptions& options, FileSystem& files);
 
 class Player {
  public:
@@ -43,15 +50,20 @@ class Player {
   static AudioFormat outputFormat(const PlayerSetup& setup);
 
  private:
-  enum class SongEnd { Finished, Next, Previous, Quit };
+  enum class SongEnd { Finished, Switch, Quit };
 
   void checkEffect();
   std::vector<std::string> songsToPlay();
   void fail(const std::string& message);
-  SongEnd playOne(const std::string& path, size_t number, size_t count);
+  std::unique_ptr<Decoder> openSong(const std::string& path);
+  bool openFrom(size_t index, int step);
   bool loops() const;
-  SongEnd playSong(Decoder& decoder, bool hasNext);
-  std::optional<SongEnd> handle(PlayerAction action, bool& paused, bool hasNext);
+  SongEnd playSong(Decoder& decoder);
+  std::optional<SongEnd> handle(PlayerAction action, Decoder& decoder, bool& paused);
+  bool openNext();
+  void openPrevious();
+  void jumpOrder(Decoder& decoder, int step);
+  PlayerStatus status(const Decoder& decoder, bool paused) const;
   std::unique_ptr<AudioEffect> songEffect();
   void processChunk(std::vector<float>& chunk, size_t frames, AudioEffect* effect);
 
@@ -64,6 +76,11 @@ class Player {
   int effect_ = 0;  // the effect in use; 0 for none
   bool failed_ = false;
   std::function<void()> startCommand_;
+  std::vector<std::string> songs_;  // in the playing order
+  size_t index_ = 0;                // the song playing
+  // The song to play next, already opened, and its place.
+  std::unique_ptr<Decoder> waiting_;
+  size_t waitingIndex_ = 0;
 };
 
 }  // namespace zem

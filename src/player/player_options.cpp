@@ -74,6 +74,10 @@ std::string commandText(const std::vector<std::string>& arguments, size_t index)
 
 ParsedOptions failure(std::string message) { return {std::nullopt, std::move(message)}; }
 
+bool asksForHelp(const std::string& word) {
+  return word == "--help" || word == "-h" || word == "-?" || word == "/?";
+}
+
 }  // namespace
 
 ParsedOptions parsePlayerOptions(const std::vector<std::string>& arguments) {
@@ -81,6 +85,7 @@ ParsedOptions parsePlayerOptions(const std::vector<std::string>& arguments) {
   bool haveTarget = false;
   for (size_t i = 0; i < arguments.size(); ++i) {
     const std::string& word = arguments[i];
+    if (asksForHelp(word)) return {std::nullopt, {}, true};
     if (!word.starts_with('-')) {
       if (haveTarget) return failure("Only one song or list may be given: " + word);
       haveTarget = true;
@@ -107,6 +112,38 @@ ParsedOptions parsePlayerOptions(const std::vector<std::string>& arguments) {
   }
   if (!haveTarget || options.target.empty()) return failure("No song given: ZEM song | @listfile [options]");
   return {options, {}};
+}
+
+std::string usageText(const std::string& programName) {
+  const std::string& p = programName;
+  return p + " plays tracker modules: MOD, NST, S3M, STM, MTM, 669, FAR, AMF and more.\n"
+         "\n"
+         "Usage: " + p + " song [options]\n"
+         "       " + p + " @listfile [options]   the songs of the list file, one path a line\n"
+         "\n"
+         "Options; a number or text follows its letter directly, as in -s44:\n"
+         "  -sN     mixing rate in kHz, 4 to 48 or more; 44, 22, 11 are 44.1, 22.05, 11.025 (21)\n"
+         "  -nN     stereo separation: 64 full (the default), 0 mono, 100 surround\n"
+         "  -fN     the sound effect N of ZEM.INI; -f0 for none\n"
+         "  -l      play each song once; without it a song plays until you leave it\n"
+         "  -o      play the list in random order\n"
+         "  -q      high-quality interpolation\n"
+         "  -m      mono output\n"
+         "  -8      8-bit output\n"
+         "  -aN     volume, 1 to 64 (64)\n"
+         "  -tN     the sound device's buffer in frames\n"
+         "  -wTEXT  the D key runs TEXT through COMMAND.COM, the DOS prompt when empty;\n"
+         "          the rest of the line is the text\n"
+         "  -cN -pN -iN -dN -g -gt -e -b   for sound hardware of the past: taken, no effect\n"
+         "\n"
+         "Settings:\n"
+         "  ZEM_OUTPUT=device:NAME   play on that ALSA device; unset, the default device\n"
+         "  ZEM_OUTPUT=wav:FILE      render into a WAV file instead\n"
+         "  ZEM_OUTPUT=null          render to nothing\n"
+         "  ZEM_SECONDS=N            stop each song after N seconds\n"
+         "  ZEM_SCREEN=off           play on the device without the screen\n"
+         "\n"
+         "While a song plays, F1 or ? shows the keys.\n";
 }
 
 int samplingRateHz(int kiloHertz) {

@@ -31,7 +31,8 @@ struct PlayerOptions {
 
 struct ParsedOptions {
   std::optional<PlayerOptions> options;
-  std::string error;  // one line, when options is empty
+  std::string error;  // one line, when options is empty and help is not asked for
+  bool help = false;  // --help, -h, -? or /? came before any -w
 };
 
 // `arguments` are the words after the program name.
@@ -39,5 +40,8 @@ ParsedOptions parsePlayerOptions(const std::vector<std::string>& arguments);
 
 // The mixing rate in Hz of a -s value.
 int samplingRateHz(int kiloHertz);
+
+// What --help prints, for the program of that name.
+std::string usageText(const std::string& programName);
 
 }  // namespace zem

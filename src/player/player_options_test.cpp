@@ -90,6 +90,27 @@ TEST(PlayerOptions, BadLinesAreRefusedWithAMessage) {
   }
 }
 
+TEST(PlayerOptions, HelpIsAskedForInTheUsualWaysButNotInsideTheCommand) {
+  for (const char* line : {"--help", "-h", "-?", "/?", "SONG.MOD -a64 /?", "-h -x"}) {
+    ParsedOptions result = parsePlayerOptions(words(line));
+    EXPECT_TRUE(result.help) << line;
+    EXPECT_FALSE(result.options) << line;
+  }
+  ParsedOptions command = parsePlayerOptions(words("SONG.MOD -wDIR /?"));
+  EXPECT_FALSE(command.help);
+  ASSERT_TRUE(command.options);
+  EXPECT_EQ(command.options->command, "DIR /?");
+  EXPECT_FALSE(parsePlayerOptions(words("SONG.MOD -x")).help);
+}
+
+TEST(PlayerOptions, TheUsageNamesTheProgramAndTheSettings) {
+  const std::string usage = usageText("VOK");
+  EXPECT_EQ(usage.substr(0, 29), "VOK plays tracker modules: MO");
+  for (const char* part : {"Usage: VOK song [options]", "VOK @listfile", "-wTEXT", "ZEM_OUTPUT=device:NAME",
+                           "ZEM_OUTPUT=wav:FILE", "ZEM_OUTPUT=null", "ZEM_SECONDS=N", "F1 or ?"})
+    EXPECT_NE(usage.find(part), std::string::npos) << part;
+}
+
 TEST(PlayerOptions, SamplingRatesInHertz) {
   struct Case {
     int option, hertz;

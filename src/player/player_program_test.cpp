@@ -1,44 +1,24 @@
-// The player programs run as the shell runs them, rendering demo songs to WAV files.
-#include <spawn.h>
-#include <sys/wait.h>
-
+// The player programs run as the shell runs them, rendering demo songs to WAV files, and
+// on the sound device steered by scripted keys.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-
-#include <algorithm>
 #include <bit>
 #include <cmath>
-#include <fstream>
-#include <map>
-#include <sstream>
 
 #include "demo/amf_writer.h"
-#include "demo/demo_tune.h"
 #include "demo/far_writer.h"
-#include "demo/mod_writer.h"
 #include "demo/mtm_writer.h"
 #include "demo/nst_writer.h"
 #include "demo/s3m_writer.h"
 #include "demo/six_six_nine_writer.h"
 #include "demo/stm_writer.h"
-#include "testing/temp_dir.h"
-
-extern char** environ;
+#include "player/player_run.h"
 
 namespace zem {
 namespace {
 
-namespace fs = std::filesystem;
-
 // The demo tune: 4 orders of 16 rows at speed 6 and tempo 125, 2.5 / 125 s a tick.
 constexpr double kTuneSeconds = 4 * 16 * 6 * 2.5 / 125;
-
-struct Outcome {
-  int status = -1;
-  std::string out;
-  std::string errors;
-};
 
 struct Wav {
   int formatTag = 0, channels = 0, rate = 0, bits = 0;
@@ -81,96 +61,16 @@ Wav readWav(const fs::path& path) {
   return wav;
 }
 
-std::string readText(const fs::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(file)), {});
-}
-
-std::vector<std::string> lines(const std::string& text) {
-  std::vector<std::string> out;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) out.push_back(line);
-  return out;
-}
-
-class PlayerProgram : public ::testing::Test {
+class PlayerProgram : public PlayerRunTest {
  protected:
-  void SetUp() override {
-    home_ = fs::path(VORIREVA_BUILD_DIR) / "home";
-    fs::copy_file(home_ / "ZEM.INI", dir_.path() / "ZEM.INI");
-  }
-
-  // A demo song in the test folder; its DOS path.
-  std::string song(const std::string& name, const std::string& bytes) {
-    return dosPath(dir_.write(name, bytes));
-  }
-  std::string modSong(const std::string& name, demo::TuneShape shape = {}) {
-    return song(name, demo::writeMod(demo::demoTune(shape)));
-  }
-  // Through the host names, which lookup takes as well as the aliases: the aliases in a
-  // folder as busy as /tmp change whenever other tests add their folders.
-  static std::string dosPath(const fs::path& host) {
-    std::string path = "C:" + host.string();
-    std::replace(path.begin(), path.end(), '/', '\\');
-    return path;
-  }
-  fs::path wavPath() const { return dir_.path() / "OUT.WAV"; }
-
-  // Runs a player from the test folder, as the shell does from its home.
-  Outcome run(const std::string& program, std::vector<std::string> arguments,
-          std::map<std::string, std::string> settings = {}) {
-    settings.emplace("ZEM_OUTPUT", "wav:" + wavPath().string());
-    std::vector<std::string> environment;
-    for (char** entry = environ; *entry; ++entry) {
-      std::string text = *entry;
-      std::string name = text.substr(0, text.find('='));
-      if (!settings.count(name) && !name.starts_with("ZEM_") && !name.starts_with("VORIREVA_KEYS"))
-        environment.push_back(text);
-    }
-    for (const auto& [name, value] : settings)
-      if (!value.empty()) environment.push_back(name + "=" + value);
-    arguments.insert(arguments.begin(), program);
-    return spawn(home_ / program, arguments, environment);
-  }
-
-  Outcome spawn(const fs::path& program, const std::vector<std::string>& arguments,
-            const std::vector<std::string>& environment) {
-    auto pointers = [](const std::vector<std::string>& words) {
-      std::vector<char*> out;
-      for (const std::string& word : words) out.push_back(const_cast<char*>(word.c_str()));
-      out.push_back(nullptr);
-      return out;
-    };
-    std::vector<char*> argv = pointers(arguments), envp = pointers(environment);
-    const fs::path out = dir_.path() / "stdout.txt", errors = dir_.path() / "stderr.txt";
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addchdir_np(&actions, dir_.path().c_str());
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    pid_t pid = 0;
-    Outcome result;
-    if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data()) == 0) {
-      int status = 0;
-      waitpid(pid, &status, 0);
-      result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    result.out = readText(out);
-    result.errors = readText(errors);
-    return result;
-  }
-
   Wav render(const std::string& program, std::vector<std::string> arguments) {
     Outcome result = run(program, arguments);
     EXPECT_EQ(result.status, 0) << result.errors;
     return readWav(wavPath());
   }
 
-  testing::TempDir dir_;
-  fs::path home_;
 };
+
 
 struct FormatCase {
   const char* name;
@@ -291,7 +191,7 @@ TEST_F(PlayerListTest, EverySongOfTheListPlaysInOrderIntoOneFile) {
   std::string list = listOf(3, paths, missing);
   Outcome result = run("ZEM.EXE", {"@" + list, "-l"});
   EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(result.errors, "Cannot read " + missing + "\n");
+  EXPECT_EQ(result.errors, "Cannot find " + missing + "\n");
   EXPECT_EQ(played(result), (std::vector<std::string>{paths[0] + " (Orders 1)", paths[1] + " (Orders 2)",
                                                       paths[2] + " (Orders 3)"}));
   EXPECT_EQ(lines(result.out)[1].substr(0, 15), "Playing 3 of 4:");  // the place in the list
@@ -310,6 +210,8 @@ TEST_F(PlayerListTest, RandomOrderPlaysEverySongOnce) {
   EXPECT_NEAR(readWav(wavPath()).seconds(), 10 * kOrderSeconds, 0.1);
 }
 
+// A song or list that is not there is found before the sound device is opened (here one
+// that cannot be), so it is what the user hears about.
 TEST_F(PlayerProgram, BadRunsSayWhatIsWrong) {
   const std::string path = modSong("SONG.MOD");
   const std::string text = song("NOTES.MOD", std::string(2000, 'x'));
@@ -318,25 +220,42 @@ TEST_F(PlayerProgram, BadRunsSayWhatIsWrong) {
     std::string output;
     int status;
     std::string errors;
+    int lines;
   };
   for (const Case& c : {
-           Case{{path, "-x"}, "", 2, "ZEM: Unknown option: -x\n"},
-           Case{{}, "", 2, "ZEM: No song given: ZEM song | @listfile [options]\n"},
-           Case{{path}, "pipe", 4, "ZEM: ZEM_OUTPUT must be wav:FILE, null or device:NAME, not pipe\n"},
-           Case{{path}, "device:hw:99", 4, "ZEM: No usable sound device (hw:99): "},
-           Case{{"@C:\\NO\\LIST.@@@"}, "", 1, "Cannot read the list file C:\\NO\\LIST.@@@\n"},
-           Case{{text}, "", 1, text + ": Not a playable module"},
+           Case{{path, "-x"}, "", 2, "ZEM: Unknown option: -x\n", 1},
+           Case{{}, "", 2, "ZEM: No song given: ZEM song | @listfile [options]\n", 1},
+           Case{{path}, "pipe", 4, "ZEM: ZEM_OUTPUT must be wav:FILE, null or device:NAME, not pipe\n", 1},
+           Case{{"@C:\\NO\\LIST.@@@"}, "device:hw:99", 1, "ZEM: Cannot find the list file C:\\NO\\LIST.@@@\n", 1},
+           Case{{"C:\\NO\\SONG.MOD", "-a32"}, "device:hw:99", 1, "ZEM: Cannot find C:\\NO\\SONG.MOD\n", 1},
+           Case{{text}, "", 1, text + ": Not a playable module", 1},
        }) {
     Outcome result = run("ZEM.EXE", c.arguments, {{"ZEM_OUTPUT", c.output.empty() ? "null" : c.output}});
     EXPECT_EQ(result.status, c.status) << result.errors;
     EXPECT_EQ(result.errors.substr(0, c.errors.size()), c.errors);
-    EXPECT_EQ(std::count(result.errors.begin(), result.errors.end(), '\n'), 1) << result.errors;
+    EXPECT_EQ(std::count(result.errors.begin(), result.errors.end(), '\n'), c.lines) << result.errors;
   }
 }
 
-std::string screenText(const fs::path& path) {
-  std::string text = readText(path);
-  return text.substr(0, text.find("\n--\n"));
+TEST_F(PlayerProgram, WithoutASoundDeviceItSaysHowToChooseOneOrRender) {
+  Outcome result = run("VOK.EXE", {modSong("SONG.MOD")}, {{"ZEM_OUTPUT", "device:hw:99"}});
+  EXPECT_EQ(result.status, 4);
+  const std::vector<std::string> told = lines(result.errors);
+  ASSERT_EQ(told.size(), 2u) << result.errors;
+  EXPECT_EQ(told[0].substr(0, 37), "VOK: No usable sound device (hw:99): ");
+  EXPECT_EQ(told[1], "VOK: Choose a sound device with ZEM_OUTPUT=device:NAME, or render with "
+                     "ZEM_OUTPUT=wav:FILE or ZEM_OUTPUT=null");
+}
+
+TEST_F(PlayerProgram, HelpIsAskedForInTheUsualWays) {
+  for (const char* asked : {"--help", "-h", "/?", "-?"}) {
+    Outcome result = run("ZEM32.EXE", {asked});
+    EXPECT_EQ(result.status, 0) << asked << ": " << result.errors;
+    EXPECT_EQ(result.errors, "") << asked;
+    EXPECT_EQ(result.out.substr(0, 32), "ZEM32 plays tracker modules: MOD") << asked;
+    EXPECT_NE(result.out.find("Usage: ZEM32 song [options]\n       ZEM32 @listfile [options]"), std::string::npos);
+    EXPECT_NE(result.out.find("ZEM_OUTPUT=wav:FILE"), std::string::npos);
+  }
 }
 
 // The sound device path, through ALSA's null device, with the keys from a script.
@@ -348,48 +267,53 @@ TEST_F(PlayerListTest, TheKeysSteerThePlayerOnTheSoundDevice) {
                        {{"ZEM_OUTPUT", "device:null"}, {"VORIREVA_KEYS", (dir_.path() / "KEYS").string()},
                         {"VORIREVA_SCREEN", (dir_.path() / "SCREEN").string()}});
   EXPECT_EQ(result.status, 0) << result.errors;
-  const std::string next = screenText(dir_.path() / "SCREEN.1");
+  const std::string next = dumpedScreen(dir_.path() / "SCREEN.1");
   EXPECT_NE(next.find(" ZEM module player  (libopenmpt "), std::string::npos) << next;
-  EXPECT_NE(next.find(" File        S2.MOD "), std::string::npos) << next;
-  EXPECT_NE(next.find(" Title       Orders 2 "), std::string::npos) << next;
-  EXPECT_NE(next.find(" Format      ProTracker MOD"), std::string::npos) << next;
-  EXPECT_NE(next.find(" Channels    4 "), std::string::npos) << next;
-  EXPECT_NE(next.find(" Song        2 of 2 "), std::string::npos) << next;
-  EXPECT_NE(next.find(" State       Playing "), std::string::npos) << next;
-  EXPECT_NE(next.find(" Esc/Q Back to shell  Space Pause  N Next  P Previous  +/- Volume"), std::string::npos);
-  const std::string paused = screenText(dir_.path() / "SCREEN.2");
-  EXPECT_NE(paused.find(" State       Paused "), std::string::npos) << paused;
-  const std::string quieter = screenText(dir_.path() / "SCREEN.3");
-  EXPECT_NE(quieter.find(" Volume      60 "), std::string::npos) << quieter;
+  EXPECT_NE(next.find("Song 2 of 2  Playing "), std::string::npos) << next;
+  EXPECT_NE(next.find(" File S2.MOD "), std::string::npos) << next;
+  EXPECT_NE(next.find("Title Orders 2 "), std::string::npos) << next;
+  EXPECT_NE(next.find(" Format ProTracker MOD"), std::string::npos) << next;
+  const std::vector<std::string> rows = lines(next);  // rows[0] is the line before row 1
+  ASSERT_GT(rows.size(), 9u);
+  EXPECT_EQ(rows[8].substr(0, 4), "  4 ") << "a row per channel: " << next;
+  EXPECT_EQ(rows[9].substr(0, 16), "  1 Square lead ") << "the names follow the four channels: " << next;
+  EXPECT_NE(next.find(" F1 Help  Esc Back  Space Pause  ←→ Order  N/P Song  +/- Volume"), std::string::npos);
+  const std::string paused = dumpedScreen(dir_.path() / "SCREEN.2");
+  EXPECT_NE(paused.find("Song 2 of 2  Paused "), std::string::npos) << paused;
+  const std::string quieter = dumpedScreen(dir_.path() / "SCREEN.3");
+  EXPECT_NE(quieter.find(" Volume 60 "), std::string::npos) << quieter;
 }
 
-// The default device, made ALSA's null device by the user's own ALSA settings.
+// The default device, made ALSA's null device by the user's own ALSA settings. The help
+// tells which options have no effect here.
 TEST_F(PlayerProgram, TheDefaultSoundDeviceIsUsedWithoutASetting) {
   const std::string path = modSong("SONG.MOD");
   dir_.write(".asoundrc", "pcm.!default { type null }\n");
-  dir_.write("KEYS", "Dump Esc");
+  dir_.write("KEYS", "\"?\" Dump Esc Esc");
   Outcome result = run("VOK.EXE", {path, "-c1", "-gt"},
                        {{"ZEM_OUTPUT", ""}, {"HOME", dir_.path().string()},
                         {"VORIREVA_KEYS", (dir_.path() / "KEYS").string()},
                         {"VORIREVA_SCREEN", (dir_.path() / "SCREEN").string()}});
   EXPECT_EQ(result.status, 0) << result.errors;
-  const std::string screen = screenText(dir_.path() / "SCREEN.1");
+  const std::string screen = dumpedScreen(dir_.path() / "SCREEN.1");
   EXPECT_NE(screen.find(" VOK module player  (libxmp "), std::string::npos) << screen;
-  EXPECT_NE(screen.find(" No effect   -c1 -gt (no such hardware here)"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("  No effect  -c1 -gt (no such hardware here)"), std::string::npos) << screen;
 }
 
-// The -w key runs its command through COMMAND.COM while the song goes on.
+// The -w key runs its command through COMMAND.COM while the song goes on; the help
+// tells what it runs.
 TEST_F(PlayerProgram, TheCommandKeyRunsTheCommand) {
   const std::string path = modSong("SONG.MOD");
   fs::create_symlink(home_ / "COMMAND.COM", dir_.path() / "COMMAND.COM");
-  dir_.write("KEYS", "\"d\" Dump Esc");
+  dir_.write("KEYS", "\"d\" \"?\" Dump Esc Esc");
   const std::string target = dosPath(dir_.path()) + "\\RAN.TXT";
   Outcome result = run("ZEM.EXE", {path, "-wECHO", "played", ">", target},
                        {{"ZEM_OUTPUT", "device:null"}, {"VORIREVA_KEYS", (dir_.path() / "KEYS").string()},
                         {"VORIREVA_SCREEN", (dir_.path() / "SCREEN").string()}});
   EXPECT_EQ(result.status, 0) << result.errors;
   EXPECT_EQ(dir_.read("RAN.TXT"), "played\r\n");
-  EXPECT_NE(screenText(dir_.path() / "SCREEN.1").find(" D runs      ECHO played > " + target), std::string::npos);
+  const std::string help = dumpedScreen(dir_.path() / "SCREEN.1");
+  EXPECT_NE(help.find("    D           Runs ECHO played > " + target), std::string::npos) << help;
 }
 
 }  // namespace

@@ -1,45 +1,74 @@
-// Draws the player's screen: a title row, one row per fact, a message row and the keys
-// on the last row. Only the changing rows are redrawn while a song plays.
+// Draws the player's screen in the rows of its layout and takes its keys: the ones that
+// steer the play loop go back to it, the ones that only move the screen (help, paging)
+// are handled here.
 #include "player/player_screen.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <thread>
 
 #include "console/key.h"
+#include "player/channel_row.h"
+#include "player/help_text.h"
+#include "player/screen_text.h"
 
 namespace zem {
 namespace {
 
-constexpr int kTitleColours[2] = {15, 1};  // white on blue
-constexpr int kLabelColour = 11;           // light cyan
-constexpr int kValueColour = 14;           // yellow
-constexpr int kMessageColour = 12;         // light red
-constexpr int kValueColumn = 14;
-
-enum Row { kFileRow = 3, kTitleRow, kFormatRow, kChannelsRow, kPositionRow, kTimeRow, kSongRow,
-           kVolumeRow, kOutputRow, kStateRow, kShownOnlyRow, kCommandRow };
+constexpr int kColumns = ScreenGrid::kColumns;
+constexpr int kBarColours[2] = {15, 1};  // white on blue
+constexpr int kPausedColour = 14;        // yellow on the bar
+constexpr int kLabelColour = 11;         // light cyan
+constexpr int kValueColour = 14;         // yellow
+constexpr int kMessageColour = 12;       // light red
+constexpr int kMarkerColour = 3;         // cyan
+constexpr int kNumberColour = 3;
+constexpr int kNameColour = 15;
+constexpr int kSongMessageColour = 7;
+constexpr int kKeysColours[2] = {0, 7};  // black on light grey
+constexpr int kKeyNameColour = 4;        // red on light grey
+constexpr int kProgressColour = 3;
+constexpr int kProgressRestColour = 8;
+constexpr uint8_t kProgressDone = 219;  // █
+constexpr uint8_t kProgressRest = 176;  // ░
+constexpr uint8_t kUp = 30;    // ▲
+constexpr uint8_t kDown = 31;  // ▼
+constexpr int kNameWidth = 35;
+constexpr size_t kMessageWidth = 78;
+const Key kF1 = Key::extended(59);
 
 struct KeyRow {
-  uint8_t code;
+  Key key;
   PlayerAction action;
 };
 
-// The player's keys; letters in both cases.
-constexpr KeyRow kKeyTable[] = {
-    {27, PlayerAction::Quit},         // Esc: back to whoever started the player
-    {'Q', PlayerAction::Quit},        //
-    {'q', PlayerAction::Quit},        //
-    {' ', PlayerAction::Pause},       // pause and go on
-    {'N', PlayerAction::Next},        // next song of the list
-    {'n', PlayerAction::Next},        //
-    {'P', PlayerAction::Previous},    // previous song, or the first one again
-    {'p', PlayerAction::Previous},    //
-    {'+', PlayerAction::VolumeUp},    //
-    {'=', PlayerAction::VolumeUp},    // "+" without Shift
-    {'-', PlayerAction::VolumeDown},  //
-    {'D', PlayerAction::RunCommand},  // the -w command
-    {'d', PlayerAction::RunCommand},  //
+// The keys the play loop acts on; letters in both cases.
+const KeyRow kKeyTable[] = {
+    {keys::Esc, PlayerAction::Quit},            // back to whoever started the player
+    {Key::plain('Q'), PlayerAction::Quit},      //
+    {Key::plain('q'), PlayerAction::Quit},      //
+    {keys::Space, PlayerAction::Pause},         // pause and go on
+    {Key::plain('N'), PlayerAction::Next},      // next song of the list
+    {Key::plain('n'), PlayerAction::Next},      //
+    {Key::plain('P'), PlayerAction::Previous},  // previous song, or this one again
+    {Key::plain('p'), PlayerAction::Previous},  //
+    {Key::plain('+'), PlayerAction::VolumeUp},  //
+    {Key::plain('='), PlayerAction::VolumeUp},  // "+" without Shift
+    {Key::plain('-'), PlayerAction::VolumeDown},  //
+    {Key::plain('D'), PlayerAction::RunCommand},  // the -w command
+    {Key::plain('d'), PlayerAction::RunCommand},  //
+    {keys::Left, PlayerAction::PreviousOrder},    // order positions of the song
+    {keys::Right, PlayerAction::NextOrder},       //
+};
+
+struct KeyHint {
+  const char* key;
+  const char* text;
+};
+
+const KeyHint kKeyHints[] = {
+    {"F1", "Help"}, {"Esc", "Back"}, {"Space", "Pause"}, {"\x1b\x1a", "Order"}, {"N/P", "Song"}, {"+/-", "Volume"},
 };
 
 const char* sampleText(SampleType type) {
@@ -51,20 +80,29 @@ const char* sampleText(SampleType type) {
   return "";
 }
 
-std::string fileName(const std::string& dosPath) {
-  size_t slash = dosPath.find_last_of("\\:");
-  return slash == std::string::npos ? dosPath : dosPath.substr(slash + 1);
-}
-
 std::string padded(std::string text, size_t width) {
   text.resize(width, ' ');
   return text;
 }
 
-std::string joined(const std::vector<std::string>& words) {
+std::string rangeText(int first, int last) {
+  return first == last ? std::to_string(first) : std::to_string(first) + "-" + std::to_string(last);
+}
+
+// Writes a label and its value at the cursor; the value is cut or padded to `width`, or
+// written as it is with `width` 0.
+void writeField(Console& console, const std::string& label, const std::string& value, size_t width) {
+  console.setColours(kLabelColour, 0);
+  console.write(label + " ");
+  console.setForeground(kValueColour);
+  console.write(width ? padded(value, width) : value);
+}
+
+// The song message in screen lines: split at its own line ends, then cut to the width.
+std::vector<std::string> screenMessage(const std::string& utf8) {
   std::string text;
-  for (const std::string& word : words) text += (text.empty() ? "" : " ") + word;
-  return text;
+  for (const std::string& line : messageLines(utf8, std::string::npos)) text += screenText(line) + "\n";
+  return messageLines(text, kMessageWidth);
 }
 
 }  // namespace
@@ -76,9 +114,15 @@ std::string formatTime(double seconds) {
   return text;
 }
 
-PlayerScreen::PlayerScreen(Console& console, ScreenFacts facts)
-    : console_(console), facts_(std::move(facts)) {
+std::string outputText(const AudioFormat& format, const std::string& effectName) {
+  return std::to_string(format.rate) + " Hz " + (format.channels == 1 ? "mono " : "stereo ") +
+         sampleText(format.sampleType) + (effectName.empty() ? "" : ", " + effectName);
+}
+
+PlayerScreen::PlayerScreen(Console& console, ScreenFacts facts, int rows)
+    : console_(console), facts_(std::move(facts)), rows_(rows > 0 ? std::min(rows, console.rows()) : console.rows()) {
   status_.volume = facts_.options.volume;
+  relayout();
 }
 
 void PlayerScreen::setCommand(std::function<bool(std::string&)> start, std::function<bool()> running) {
@@ -86,80 +130,264 @@ void PlayerScreen::setCommand(std::function<bool(std::string&)> start, std::func
   commandRunning_ = std::move(running);
 }
 
-void PlayerScreen::field(int row, const std::string& label, const std::string& value) {
-  console_.moveTo(row, 1);
-  console_.setColours(kLabelColour, 0);
-  console_.write(padded(" " + label, kValueColumn - 1));
-  console_.setForeground(kValueColour);
-  console_.write(padded(value, ScreenGrid::kColumns - kValueColumn + 1));
-}
-
-void PlayerScreen::drawFrame() {
-  console_.setColours(7, 0);
-  console_.clear();
-  console_.setColours(kTitleColours[0], kTitleColours[1]);
-  console_.moveTo(1, 1);
-  console_.write(padded(" " + facts_.programName + " module player  (" + facts_.engineName + ")", 80));
-  const AudioFormat& format = facts_.format;
-  field(kOutputRow, "Output", std::to_string(format.rate) + " Hz, " +
-                                  (format.channels == 1 ? "mono, " : "stereo, ") + sampleText(format.sampleType) +
-                                  (facts_.effectName.empty() ? "" : ", effect " + facts_.effectName));
-  if (!facts_.options.inertOptions.empty())
-    field(kShownOnlyRow, "No effect", joined(facts_.options.inertOptions) + " (no such hardware here)");
-  if (facts_.options.hasCommand)
-    field(kCommandRow, "D runs", facts_.options.command.empty() ? "the DOS prompt" : facts_.options.command);
-  console_.setColours(0, 7);
-  console_.moveTo(console_.rows(), 1);
-  std::string keys = " Esc/Q Back to shell  Space Pause  N Next  P Previous  +/- Volume";
-  if (facts_.options.hasCommand) keys += "  D Command";
-  console_.write(padded(keys, ScreenGrid::kColumns - 1));  // the last cell would scroll
-  if (!messages_.empty()) drawMessage(messages_.back());
-  framed_ = true;
-}
-
-void PlayerScreen::drawSong() {
-  const SongInfo& info = song_.info;
-  field(kFileRow, "File", fileName(song_.path));
-  field(kTitleRow, "Title", info.title);
-  field(kFormatRow, "Format", info.format);
-  field(kChannelsRow, "Channels", std::to_string(info.channels));
-  field(kSongRow, "Song", std::to_string(song_.number) + " of " + std::to_string(song_.count));
-}
-
-void PlayerScreen::drawStatus() {
-  const SongPosition& at = status_.position;
-  field(kPositionRow, "Position",
-        std::to_string(at.order) + " of " + std::to_string(song_.info.orders) + ", row " + std::to_string(at.row));
-  field(kTimeRow, "Time", formatTime(at.seconds) + " of " + formatTime(song_.info.seconds));
-  field(kVolumeRow, "Volume", std::to_string(status_.volume));
-  field(kStateRow, "State", status_.paused ? "Paused" : "Playing");
-  console_.flush();
-}
-
 void PlayerScreen::songStarted(const NowPlaying& song) {
   song_ = song;
+  names_.clear();
+  for (const std::string& name : song.info.instrumentNames) names_.push_back(screenText(name));
+  songMessage_ = screenMessage(song.info.message);
+  channels_.assign(static_cast<size_t>(std::max(song.info.channels, 0)), ChannelState{});
   status_.position = {};
-  if (inCommand_) return;
-  if (!framed_) drawFrame();
-  drawSong();
-  drawStatus();
+  channelTop_ = 0;
+  nameTop_ = 0;
+  relayout();
+  if (!inCommand_) drawAll();
 }
 
 void PlayerScreen::update(const PlayerStatus& status) {
-  status_ = status;
-  if (!inCommand_) drawStatus();
+  status_.position = status.position;
+  status_.volume = status.volume;
+  status_.paused = status.paused;
+  channels_.assign(status.channels.begin(), status.channels.end());
+  if (!inCommand_ && framed_) drawLive();
 }
 
 void PlayerScreen::message(const std::string& text) {
+  const bool first = messages_.empty();
   messages_.push_back(text);
-  if (!inCommand_ && framed_) drawMessage(text);
+  if (first) relayout();  // the message row takes a row from the lists
+  if (inCommand_ || !framed_) return;
+  if (first) {
+    drawAll();
+  } else {
+    drawMessage();
+    console_.flush();
+  }
 }
 
-void PlayerScreen::drawMessage(const std::string& text) {
-  console_.moveTo(console_.rows() - 2, 1);
-  console_.setColours(kMessageColour, 0);
-  console_.write(padded(" " + text, ScreenGrid::kColumns));
+void PlayerScreen::relayout() {
+  const int names = static_cast<int>(names_.size());
+  layout_ = layoutScreen(rows_, static_cast<int>(channels_.size()), nameLineCount(names, songMessage_),
+                         !messages_.empty());
+  nameLines_ = nameLines(names, songMessage_, layout_.names.cut ? layout_.names.visible() : 0);
+  channelTop_ = std::clamp(channelTop_, 0, std::max(static_cast<int>(channels_.size()) - layout_.channels.visible(), 0));
+  nameTop_ = std::clamp(nameTop_, 0, std::max(static_cast<int>(nameLines_.size()) - layout_.names.visible(), 0));
+}
+
+void PlayerScreen::drawAll() {
+  console_.setColours(7, 0);
+  console_.clear();
+  drawSongFacts();
+  drawKeys();
+  drawMessage();
+  if (help_) {
+    drawHelp();
+  } else {
+    drawNames();
+  }
+  framed_ = true;
+  drawLive();
+}
+
+// What changes while the song plays.
+void PlayerScreen::drawLive() {
+  drawBar();
+  drawPosition();
+  if (!help_) drawChannels();
   console_.flush();
+}
+
+void PlayerScreen::drawBar() {
+  std::string left = " " + facts_.programName + " module player  (" + facts_.engineName + ")";
+  const std::string song = "Song " + std::to_string(song_.number) + " of " + std::to_string(song_.count) + "  ";
+  const std::string state = status_.paused ? "Paused " : "Playing";
+  const size_t room = kColumns - song.size() - state.size() - 1;
+  console_.moveTo(1, 1);
+  console_.setColours(kBarColours[0], kBarColours[1]);
+  console_.write(padded(left, room) + song);
+  console_.setForeground(status_.paused ? kPausedColour : kBarColours[0]);
+  console_.write(state + " ");
+}
+
+void PlayerScreen::drawSongFacts() {
+  const SongInfo& info = song_.info;
+  console_.moveTo(2, 1);
+  console_.setColours(7, 0);
+  console_.write(" ");
+  writeField(console_, "File", song_.name, 14);
+  writeField(console_, "Title", screenText(info.title), 32);
+  const std::string output = outputText(facts_.format, facts_.effectName);
+  std::string format = info.format;
+  if (!info.tracker.empty()) format += " / " + info.tracker;
+  console_.moveTo(3, 1);
+  console_.write(" ");
+  const size_t formatWidth = std::max<int>(kColumns - 1 - 7 - 2 - 7 - static_cast<int>(output.size()) - 1, 0);
+  writeField(console_, "Format", screenText(format), formatWidth);
+  console_.write("  ");
+  writeField(console_, "Output", output, output.size());
+}
+
+void PlayerScreen::drawPosition() {
+  const SongPosition& at = status_.position;
+  console_.moveTo(2, 60);
+  writeField(console_, "Speed", std::to_string(at.speed), 4);
+  writeField(console_, "Tempo", std::to_string(at.tempo), 4);
+  console_.moveTo(4, 1);
+  console_.setColours(7, 0);
+  console_.write(" ");
+  writeField(console_, "Order", std::to_string(at.order + 1) + " of " + std::to_string(song_.info.orders), 0);
+  console_.write("  ");
+  writeField(console_, "Pattern", std::to_string(at.pattern), 0);
+  console_.write("  ");
+  writeField(console_, "Row", std::to_string(at.row + 1) + " of " + std::to_string(at.patternRows), 0);
+  console_.write("  ");
+  writeField(console_, "Volume", std::to_string(status_.volume), 0);
+  console_.write("  ");
+  console_.setForeground(kValueColour);
+  console_.write(formatTime(at.seconds) + " of " + formatTime(song_.info.seconds) + " ");
+  // The longest texts above end before column 76: the bar always has cells left.
+  const int cells = std::max(kColumns - console_.cursorColumn(), 0);
+  const double share = song_.info.seconds > 0 ? std::clamp(at.seconds / song_.info.seconds, 0.0, 1.0) : 0;
+  const int done = static_cast<int>(share * cells + 0.5);
+  console_.setForeground(kProgressColour);
+  console_.write(std::string(static_cast<size_t>(done), static_cast<char>(kProgressDone)));
+  console_.setForeground(kProgressRestColour);
+  console_.write(std::string(static_cast<size_t>(cells - done), static_cast<char>(kProgressRest)) + " ");
+}
+
+void PlayerScreen::blankRow(int row) {
+  console_.moveTo(row, 1);
+  console_.setColours(7, 0);
+  console_.write(std::string(kColumns, ' '));
+}
+
+void PlayerScreen::drawChannels() {
+  const ListArea& area = layout_.channels;
+  const int count = static_cast<int>(channels_.size());
+  for (int i = 0; i < area.visible(); ++i) {
+    const int channel = channelTop_ + i;
+    if (channel < count) {
+      drawChannelRow(console_, area.top + i, channel + 1, channels_[static_cast<size_t>(channel)], names_);
+    } else {
+      blankRow(area.top + i);
+    }
+  }
+  if (!area.markerRow()) return;
+  const int last = std::min(channelTop_ + area.visible(), count);
+  std::string text = " Channels " + rangeText(channelTop_ + 1, last) + " of " + std::to_string(count);
+  if (channelTop_ > 0) text += "   " + std::string(1, kUp) + " " + std::to_string(channelTop_) + " above";
+  if (last < count) text += "   " + std::string(1, kDown) + " " + std::to_string(count - last) + " below";
+  text += layout_.names.cut ? "   \x18\x19 scroll" : "   PgUp PgDn \x18\x19 scroll";
+  console_.moveTo(area.markerRow(), 1);
+  console_.setColours(kMarkerColour, 0);
+  console_.write(padded(text, kColumns));
+}
+
+void PlayerScreen::drawNames() {
+  const ListArea& area = layout_.names;
+  const int count = static_cast<int>(nameLines_.size());
+  for (int i = 0; i < area.visible(); ++i) {
+    const int line = nameTop_ + i;
+    if (line < count) {
+      drawNameLine(area.top + i, nameLines_[static_cast<size_t>(line)]);
+    } else {
+      blankRow(area.top + i);
+    }
+  }
+  if (!area.markerRow()) return;
+  // What is off screen, told in names and in lines of the message.
+  int namesAbove = 0, namesBelow = 0, messageAbove = 0, messageBelow = 0, shownFirst = 0, shownLast = 0;
+  for (int line = 0; line < count; ++line) {
+    const NameLine& entry = nameLines_[static_cast<size_t>(line)];
+    const int names = (entry.left >= 0) + (entry.right >= 0);
+    const int messages = entry.isMessage() && !entry.heading ? 1 : 0;
+    if (line < nameTop_) {
+      namesAbove += names;
+      messageAbove += messages;
+    } else if (line >= nameTop_ + area.visible()) {
+      namesBelow += names;
+      messageBelow += messages;
+    } else if (names > 0) {
+      shownLast = std::max({shownLast, entry.left + 1, entry.right + 1});
+      if (shownFirst == 0) shownFirst = entry.left + 1;
+    }
+  }
+  std::string text = shownFirst ? " Names " + rangeText(shownFirst, shownLast) + " of " + std::to_string(names_.size())
+                                : " Song message";
+  auto count_text = [](int names, int lines) {
+    std::string parts;
+    if (names) parts = std::to_string(names) + (names == 1 ? " name" : " names");
+    if (lines) parts += (parts.empty() ? "" : ", ") + std::to_string(lines) + " message line" + (lines == 1 ? "" : "s");
+    return parts;
+  };
+  if (namesAbove + messageAbove) text += "   " + std::string(1, kUp) + " " + count_text(namesAbove, messageAbove) + " above";
+  if (namesBelow + messageBelow) text += "   " + std::string(1, kDown) + " " + count_text(namesBelow, messageBelow) + " below";
+  text += "   PgUp PgDn";
+  console_.moveTo(area.markerRow(), 1);
+  console_.setColours(kMarkerColour, 0);
+  console_.write(padded(text, kColumns));
+}
+
+void PlayerScreen::drawNameLine(int row, const NameLine& line) {
+  console_.moveTo(row, 1);
+  if (line.isMessage()) {
+    console_.setColours(line.heading ? kLabelColour : kSongMessageColour, 0);
+    console_.write(padded(line.heading ? " Song message" : " " + line.text, kColumns));
+    return;
+  }
+  for (int index : {line.left, line.right}) {
+    char number[16];
+    std::snprintf(number, sizeof number, "%3d ", index + 1);
+    console_.setColours(kNumberColour, 0);
+    console_.write(index >= 0 ? number : "    ");
+    console_.setForeground(kNameColour);
+    console_.write(padded(index >= 0 ? names_[static_cast<size_t>(index)] : "", kNameWidth) + " ");
+  }
+}
+
+void PlayerScreen::drawHelp() {
+  const std::vector<HelpLine> lines =
+      helpLines({facts_.engineName, outputText(facts_.format, facts_.effectName), facts_.options});
+  int row = layout_.bodyTop();
+  for (const HelpLine& line : lines) {
+    if (row > layout_.bodyBottom()) break;
+    console_.moveTo(row++, 1);
+    if (line.key.empty()) {
+      console_.setColours(kLabelColour, 0);
+      console_.write(padded("  " + line.text, kColumns));
+      continue;
+    }
+    console_.setColours(kValueColour, 0);
+    console_.write(padded("    " + line.key, 16));
+    console_.setForeground(7);
+    console_.write(padded(line.text, kColumns - 16));
+  }
+}
+
+void PlayerScreen::drawMessage() {
+  if (!layout_.messageRow) return;
+  console_.moveTo(layout_.messageRow, 1);
+  console_.setColours(kMessageColour, 0);
+  console_.write(padded(" " + screenText(messages_.back()), kColumns));
+}
+
+// The keys row, repeated on the console's rows below the screen's own.
+void PlayerScreen::drawKeys() {
+  for (int row = layout_.keysRow; row <= console_.rows(); ++row) {
+    console_.moveTo(row, 1);
+    console_.setColours(kKeysColours[0], kKeysColours[1]);
+    console_.write(" ");
+    int used = 1;
+    auto hint = [&](const std::string& key, const std::string& text) {
+      console_.setForeground(kKeyNameColour);
+      console_.write(key + " ");
+      console_.setForeground(kKeysColours[0]);
+      console_.write(text + "  ");
+      used += static_cast<int>(key.size() + text.size()) + 3;
+    };
+    for (const KeyHint& entry : kKeyHints) hint(entry.key, entry.text);
+    if (facts_.options.hasCommand) hint("D", "Command");
+    console_.write(std::string(static_cast<size_t>(std::max(kColumns - used, 0)), ' '));
+  }
 }
 
 PlayerAction PlayerScreen::poll() {
@@ -167,14 +395,40 @@ PlayerAction PlayerScreen::poll() {
     if (commandRunning_()) return PlayerAction::None;
     commandEnded();
   }
-  Key key = console_.pollKey();
-  if (key.kind != Key::Kind::Plain) return PlayerAction::None;
+  const Key key = console_.pollKey();
+  if (key.isNone()) return PlayerAction::None;
+  if (help_ || key == kF1 || key.isPlain('?')) {
+    help_ = !help_;
+    drawAll();
+    return PlayerAction::None;
+  }
+  if (scroll(key)) return PlayerAction::None;
   for (const KeyRow& row : kKeyTable)
-    if (row.code == key.code) {
+    if (row.key == key) {
       if (row.action == PlayerAction::RunCommand && !facts_.options.hasCommand) break;
       return row.action;
     }
   return PlayerAction::None;
+}
+
+// PgUp and PgDn page the names and the message, or the channels when the names all
+// show; Up and Down move the channels a row.
+bool PlayerScreen::scroll(Key key) {
+  const bool page = key == keys::PgUp || key == keys::PgDn;
+  if (!page && key != keys::Up && key != keys::Down) return false;
+  const int sign = key == keys::PgUp || key == keys::Up ? -1 : 1;
+  if (page && layout_.names.cut) {
+    nameTop_ += sign * layout_.names.visible();
+  } else {
+    channelTop_ += sign * (page ? layout_.channels.visible() : 1);
+  }
+  relayout();
+  if (!help_) {
+    drawNames();
+    drawChannels();
+    console_.flush();
+  }
+  return true;
 }
 
 void PlayerScreen::idle() { std::this_thread::sleep_for(std::chrono::milliseconds(20)); }
@@ -187,7 +441,7 @@ void PlayerScreen::runCommand() {
     inCommand_ = true;
     return;
   }
-  messages_.push_back(error);
+  message(error);
   redraw();
 }
 
@@ -198,9 +452,7 @@ void PlayerScreen::commandEnded() {
 
 void PlayerScreen::redraw() {
   console_.resume();
-  drawFrame();
-  drawSong();
-  drawStatus();
+  drawAll();
 }
 
 }  // namespace zem

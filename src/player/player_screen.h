@@ -1,5 +1,10 @@
-// The player's full screen on the console: its name, the song's file name and title,
-// format, channels, position and time, the state, and the keys.
+// The player's full screen on the console, while a song plays: a head of four rows (the
+// program, the song and its place in the list, the state; file, title, speed and tempo;
+// format and output; order, pattern, row, volume and time), one row per channel with its
+// level meters and what it plays, the instrument names in two columns with the song
+// message, a message row when there is something to say, and the keys on the last row.
+// The head and the channels are drawn again at every update; the console sends only the
+// cells that changed.
 #pragma once
 
 #include <functional>
@@ -8,8 +13,10 @@
 
 #include "console/console.h"
 #include "player/audio_format.h"
+#include "player/name_list.h"
 #include "player/player_options.h"
 #include "player/player_ui.h"
+#include "player/screen_layout.h"
 
 namespace zem {
 
@@ -23,7 +30,10 @@ struct ScreenFacts {
 
 class PlayerScreen : public PlayerUi {
  public:
-  PlayerScreen(Console& console, ScreenFacts facts);
+  // The screen is drawn in `rows` rows: the console's (0), or fewer when the terminal has
+  // fewer than the console can be given. The console's rows below them repeat the last
+  // one, so that a terminal that puts them all on its own last row shows the keys there.
+  PlayerScreen(Console& console, ScreenFacts facts, int rows = 0);
 
   // The -w key's command: `start` hands the terminal to it and returns false with a
   // message when it could not start; `running` tells whether it still runs.
@@ -39,18 +49,36 @@ class PlayerScreen : public PlayerUi {
   const std::vector<std::string>& messages() const { return messages_; }
 
  private:
-  void drawFrame();
-  void drawSong();
-  void drawStatus();
-  void field(int row, const std::string& label, const std::string& value);
-  void drawMessage(const std::string& text);
+  void relayout();
+  void drawAll();
+  void drawLive();
+  void drawBar();
+  void drawSongFacts();
+  void drawPosition();
+  void drawChannels();
+  void drawNames();
+  void drawNameLine(int row, const NameLine& line);
+  void drawHelp();
+  void drawMessage();
+  void drawKeys();
+  void blankRow(int row);
+  bool scroll(Key key);
   void commandEnded();
   void redraw();
 
   Console& console_;
   ScreenFacts facts_;
+  int rows_;
   NowPlaying song_;
+  std::vector<std::string> names_;    // the instrument names as the console shows them
+  std::vector<std::string> songMessage_;
   PlayerStatus status_;
+  std::vector<ChannelState> channels_;
+  ScreenLayout layout_;
+  std::vector<NameLine> nameLines_;
+  int channelTop_ = 0;  // the first channel shown, from 0
+  int nameTop_ = 0;     // the first line of the names list shown
+  bool help_ = false;
   std::vector<std::string> messages_;
   std::function<bool(std::string&)> startCommand_;
   std::function<bool()> commandRunning_;
@@ -60,5 +88,8 @@ class PlayerScreen : public PlayerUi {
 
 // The text of a time in seconds: "2:05".
 std::string formatTime(double seconds);
+
+// The output as the screen names it: "44100 Hz stereo 16-bit, Echo".
+std::string outputText(const AudioFormat& format, const std::string& effectName);
 
 }  // namespace zem

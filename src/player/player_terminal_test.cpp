@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <sstream>
 #include <thread>
 
 #include "demo/demo_tune.h"
@@ -24,12 +25,13 @@ std::string fileText(const std::filesystem::path& path) {
   return std::string((std::istreambuf_iterator<char>(file)), {});
 }
 
-// A tmux server of the test's own with one 80 x 50 pane. Each tmux command writes to a
+// A tmux server of the test's own with one pane of 80 columns. Each tmux command writes to a
 // file, not a pipe: the server it may start keeps a pipe open and a reader would wait.
 class Pane {
  public:
-  explicit Pane(std::filesystem::path folder) : folder_(std::move(folder)), socket_("zem-player-" + std::to_string(getpid())) {
-    tmux({"-f", "/dev/null", "new-session", "-d", "-x", "80", "-y", "50", "-s", "t",
+  Pane(std::filesystem::path folder, int rows)
+      : folder_(std::move(folder)), socket_("zem-player-" + std::to_string(getpid()) + "-" + std::to_string(rows)) {
+    tmux({"-f", "/dev/null", "new-session", "-d", "-x", "80", "-y", std::to_string(rows), "-s", "t",
           "env -i TERM=xterm-256color PATH=/usr/bin:/bin bash --norc --noprofile"});
   }
   ~Pane() { tmux({"kill-server"}); }
@@ -70,36 +72,82 @@ class Pane {
   std::string socket_;
 };
 
-TEST(PlayerTerminal, ShowsItsScreenAndEscGivesTheTerminalBack) {
-  if (access("/usr/bin/tmux", X_OK) != 0) GTEST_SKIP() << "tmux is not installed";
-  testing::TempDir dir;
+struct TerminalRun {
+  std::filesystem::path folder;
+  std::string command;  // runs the player, then records the terminal's modes and the status
+};
+
+// A song in `dir`, and the shell line that plays it with `program` and `settings`.
+TerminalRun terminalRun(const testing::TempDir& dir, const std::string& program, const std::string& settings) {
   demo::TuneShape shape;
   shape.title = "Terminal Tune";
   dir.write("SONG.MOD", demo::writeMod(demo::demoTune(shape)));
   std::string dosSong = "C:" + dir.path().string() + "/SONG.MOD";
   std::replace(dosSong.begin(), dosSong.end(), '/', '\\');
   const std::string root = dir.path().string();
+  return {dir.path(), "stty -a > " + root + "/before.txt; cd " + root + " && ZEM_OUTPUT=device:null " + settings + " " +
+                          VORIREVA_BUILD_DIR + "/home/" + program + " '" + dosSong + "' -a40; ended=$?; stty -a > " +
+                          root + "/after.txt; echo PLAYER-ENDED $ended"};
+}
 
-  Pane tmux(dir.path());
-  // Without -l the song loops until the user leaves.
-  tmux.type("stty -a > " + root + "/before.txt; cd " + root + " && ZEM_OUTPUT=device:null " +
-            VORIREVA_BUILD_DIR + "/home/ZEM32.EXE '" + dosSong + "' -a40; ended=$?; stty -a > " + root +
-            "/after.txt; echo PLAYER-ENDED $ended");
-  tmux.key("Enter");
-  ASSERT_TRUE(tmux.waitFor("Terminal Tune")) << tmux.capture();
-  ASSERT_TRUE(tmux.waitFor("Time        0:01 of 0:07")) << tmux.capture();
-  EXPECT_NE(tmux.capture(true).find("\x1b["), std::string::npos);  // colours reached the terminal
-  std::string screen = tmux.capture();
-  EXPECT_NE(screen.find("ZEM32 module player"), std::string::npos) << screen;
-  EXPECT_NE(screen.find("SONG.MOD"), std::string::npos) << screen;
-  EXPECT_NE(screen.find("Volume      40"), std::string::npos) << screen;
-  EXPECT_NE(screen.find("Esc/Q Back to shell"), std::string::npos) << screen;
-
+void expectTerminalGivenBack(Pane& tmux, const std::filesystem::path& folder) {
   tmux.key("Escape");
   ASSERT_TRUE(tmux.waitFor("PLAYER-ENDED 0")) << tmux.capture();
-  EXPECT_EQ(tmux.capture().find("Terminal Tune"), std::string::npos) << "the player's screen was left behind";
-  EXPECT_FALSE(fileText(dir.path() / "before.txt").empty());
-  EXPECT_EQ(fileText(dir.path() / "before.txt"), fileText(dir.path() / "after.txt"));
+  const std::string after = tmux.capture();
+  EXPECT_EQ(after.find("Terminal Tune"), std::string::npos) << "the player's screen was left behind: " << after;
+  EXPECT_EQ(after.find("Please make"), std::string::npos) << after;
+  EXPECT_FALSE(fileText(folder / "before.txt").empty());
+  EXPECT_EQ(fileText(folder / "before.txt"), fileText(folder / "after.txt"));
+}
+
+std::vector<std::string> paneLines(const std::string& capture) {
+  std::vector<std::string> out;
+  std::istringstream in(capture);
+  for (std::string line; std::getline(in, line);) out.push_back(line);
+  return out;
+}
+
+TEST(PlayerTerminal, ShowsItsScreenAndEscGivesTheTerminalBack) {
+  if (access("/usr/bin/tmux", X_OK) != 0) GTEST_SKIP() << "tmux is not installed";
+  testing::TempDir dir;
+  const TerminalRun run = terminalRun(dir, "ZEM32.EXE", "");
+  Pane tmux(dir.path(), 50);
+  // Without -l the song loops until the user leaves.
+  tmux.type(run.command);
+  tmux.key("Enter");
+  ASSERT_TRUE(tmux.waitFor("Terminal Tune")) << tmux.capture();
+  ASSERT_TRUE(tmux.waitFor("0:01 of 0:07")) << tmux.capture();
+  EXPECT_NE(tmux.capture(true).find("\x1b["), std::string::npos);  // colours reached the terminal
+  const std::vector<std::string> screen = paneLines(tmux.capture());
+  ASSERT_EQ(screen.size(), 50u);
+  EXPECT_NE(screen[0].find("ZEM32 module player"), std::string::npos) << screen[0];
+  EXPECT_NE(screen[1].find("File SONG.MOD"), std::string::npos) << screen[1];
+  EXPECT_NE(screen[3].find("Volume 40"), std::string::npos) << screen[3];
+  EXPECT_EQ(screen[7].substr(0, 4), "  4 ") << "a row per channel";
+  EXPECT_NE(screen[7].find("\u2502"), std::string::npos) << screen[7];
+  EXPECT_NE(screen[9].find("  1 Square lead"), std::string::npos) << screen[9];
+  EXPECT_NE(screen[49].find("F1 Help  Esc Back"), std::string::npos) << screen[49];
+  expectTerminalGivenBack(tmux, dir.path());
+}
+
+// A terminal of 24 rows, smaller than any screen height the launch can set: the player
+// draws in the rows there are, keys on the last one, instead of asking for more.
+TEST(PlayerTerminal, DrawsInTheRowsOfASmallTerminal) {
+  if (access("/usr/bin/tmux", X_OK) != 0) GTEST_SKIP() << "tmux is not installed";
+  testing::TempDir dir;
+  const TerminalRun run = terminalRun(dir, "VOK.EXE", "VORIREVA_ROWS=25");
+  Pane tmux(dir.path(), 24);
+  tmux.type(run.command);
+  tmux.key("Enter");
+  ASSERT_TRUE(tmux.waitFor("0:01 of 0:07")) << tmux.capture();
+  const std::vector<std::string> screen = paneLines(tmux.capture());
+  ASSERT_EQ(screen.size(), 24u);
+  EXPECT_NE(screen[0].find("VOK module player"), std::string::npos) << tmux.capture();
+  EXPECT_NE(screen[1].find("Title Terminal Tune"), std::string::npos) << tmux.capture();
+  EXPECT_NE(screen[22].find(" Names 1-28 of 31"), std::string::npos) << tmux.capture();
+  EXPECT_NE(screen[23].find("F1 Help  Esc Back"), std::string::npos) << tmux.capture();
+  EXPECT_EQ(tmux.capture().find("Please make"), std::string::npos) << tmux.capture();
+  expectTerminalGivenBack(tmux, dir.path());
 }
 
 }  // namespace

@@ -2,16 +2,20 @@
 // file or to nothing reports each song in one line and takes no keys.
 #pragma once
 
+#include <span>
 #include <string>
 
 #include "player/decoder.h"
 
 namespace zem {
 
-enum class PlayerAction { None, Quit, Pause, Next, Previous, VolumeUp, VolumeDown, RunCommand };
+enum class PlayerAction {
+  None, Quit, Pause, Next, Previous, VolumeUp, VolumeDown, RunCommand, PreviousOrder, NextOrder
+};
 
 struct NowPlaying {
   std::string path;  // as in the list or on the command line
+  std::string name;  // the file's own name, the same form for every song
   SongInfo info;
   size_t number = 1;  // 1-based place in the playing order
   size_t count = 1;
@@ -21,6 +25,7 @@ struct PlayerStatus {
   SongPosition position;
   int volume = 64;
   bool paused = false;
+  std::span<const ChannelState> channels;  // valid during the call
 };
 
 class PlayerUi {

@@ -1,15 +1,70 @@
 // The libxmp engine. It renders one tick ("frame") at a time; the frames are buffered
 // here so the player can ask for any count. The song's end is the moment its loop
-// counter first moves on.
+// counter first moves on. Each tick also says what every channel plays: the row's event,
+// the channel's volume after envelopes and its pan, and where in its sample it is; the
+// level of each side is the sample's peak just there, at that volume, panned. Its texts
+// are the file's own bytes, code page 437 in the DOS trackers' files.
 #include <xmp.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "player/decoder.h"
+#include "player/screen_text.h"
 
 namespace zem {
 namespace {
+
+constexpr int kLastNote = 0x80;
+constexpr int kFullVolume = 64;
+constexpr float kCentrePan = 128.0f;
+constexpr int kPeakWindow = 512;  // sample frames: about what a voice plays between two looks
+
+// A text field of the file, up to its first NUL.
+std::string nameText(const char* name, size_t size) { return utf8FromCp437(std::string_view(name, strnlen(name, size))); }
+
+int noteOf(int value) {
+  switch (value) {
+    case XMP_KEY_OFF: return kNoteOff;
+    case XMP_KEY_CUT: return kNoteCut;
+    case XMP_KEY_FADE: return kNoteFade;
+    default: return value >= 1 && value <= kLastNote ? value : 0;
+  }
+}
+
+// libxmp's own effect numbers: the ProTracker ones are a single digit, the others two.
+std::string effectText(const xmp_event& event) {
+  if (event.fxt == 0 && event.fxp == 0) return {};
+  char text[8];
+  std::snprintf(text, sizeof text, event.fxt < 16 ? "%X%02X" : "%02X%02X", event.fxt, event.fxp);
+  return text;
+}
+
+// The loudest sample value from `position` on, 0 to 1; nothing past the end of a sample
+// that does not loop.
+float samplePeak(const xmp_module& module, const xmp_channel_info& channel) {
+  if (channel.sample >= module.smp) return 0;
+  const xmp_sample& sample = module.xxs[channel.sample];
+  if (!sample.data || sample.len <= 0 || (sample.flg & XMP_SAMPLE_SYNTH)) return 0;
+  int from = static_cast<int>(channel.position);
+  if (from >= sample.len) {
+    if (!(sample.flg & XMP_SAMPLE_LOOP)) return 0;
+    from = std::clamp(sample.lps, 0, sample.len - 1);
+  }
+  const int to = std::min(sample.len, from + kPeakWindow);
+  int peak = 0;
+  if (sample.flg & XMP_SAMPLE_16BIT) {
+    const int16_t* data = reinterpret_cast<const int16_t*>(sample.data);
+    for (int at = from; at < to; ++at) peak = std::max(peak, std::abs(static_cast<int>(data[at])));
+    return peak / 32768.0f;
+  }
+  const int8_t* data = reinterpret_cast<const int8_t*>(sample.data);
+  for (int at = from; at < to; ++at) peak = std::max(peak, std::abs(static_cast<int>(data[at])));
+  return peak / 128.0f;
+}
 
 class XmpDecoder : public Decoder {
  public:
@@ -19,13 +74,20 @@ class XmpDecoder : public Decoder {
     xmp_set_player(context_, XMP_PLAYER_MIX, 100);
     xmp_module_info module;
     xmp_get_module_info(context_, &module);
-    info_.title = module.mod->name;
-    info_.format = module.mod->type;
+    module_ = module.mod;
+    info_.title = nameText(module.mod->name, sizeof module.mod->name);
+    info_.format = nameText(module.mod->type, sizeof module.mod->type);
     info_.channels = module.mod->chn;
     info_.orders = module.mod->len;
+    for (int i = 0; i < module.mod->ins; ++i)
+      info_.instrumentNames.push_back(nameText(module.mod->xxi[i].name, sizeof module.mod->xxi[i].name));
+    if (module.comment) info_.message = utf8FromCp437(module.comment);
     xmp_frame_info frame;
     xmp_get_frame_info(context_, &frame);
     info_.seconds = frame.total_time / 1000.0;
+    position_.speed = module.mod->spd;
+    position_.tempo = module.mod->bpm;
+    channels_.resize(static_cast<size_t>(std::clamp(info_.channels, 0, XMP_MAX_CHANNELS)));
   }
 
   ~XmpDecoder() override {
@@ -36,9 +98,14 @@ class XmpDecoder : public Decoder {
 
   const SongInfo& info() const override { return info_; }
 
+  // The time of the tick being heard, and how far into it.
   SongPosition position() const override {
-    return {position_.order, position_.row, renderedFrames_ / static_cast<double>(rate_)};
+    SongPosition at = position_;
+    at.seconds += static_cast<double>(pendingAt_ / 2) / rate_;
+    return at;
   }
+
+  const std::vector<ChannelState>& channels() const override { return channels_; }
 
   size_t render(float* stereo, size_t frames) override {
     size_t done = 0;
@@ -49,8 +116,18 @@ class XmpDecoder : public Decoder {
       pendingAt_ += 2 * take;
       done += take;
     }
-    renderedFrames_ += done;
     return done;
+  }
+
+  // libxmp moves at its next tick; what is buffered of the old place is dropped, and the
+  // new place is told at once.
+  void jumpToOrder(int order) override {
+    order = std::clamp(order, 0, std::max(info_.orders - 1, 0));
+    xmp_set_position(context_, order);
+    pending_.clear();
+    pendingAt_ = 0;
+    position_.order = order;
+    position_.row = 0;
   }
 
  private:
@@ -62,22 +139,43 @@ class XmpDecoder : public Decoder {
       ended_ = true;
       return false;
     }
-    position_ = {frame.pos, frame.row, 0};
+    readPosition(frame);
+    for (size_t channel = 0; channel < channels_.size(); ++channel)
+      readChannel(*module_, frame.channel_info[channel], channels_[channel]);
     const int16_t* samples = static_cast<const int16_t*>(frame.buffer);
     pending_.assign(samples, samples + frame.buffer_size / sizeof(int16_t));
     pendingAt_ = 0;
     return true;
   }
 
+  // frame.time is the time at the end of this tick.
+  void readPosition(const xmp_frame_info& frame) {
+    const double tickSeconds = static_cast<double>(frame.buffer_size / (2 * sizeof(int16_t))) / rate_;
+    position_ = {frame.pos, frame.pattern, frame.row, frame.num_rows, frame.speed, frame.bpm,
+                 std::max(frame.time / 1000.0 - tickSeconds, 0.0)};
+  }
+
+  static void readChannel(const xmp_module& module, const xmp_channel_info& channel, ChannelState& state) {
+    const xmp_event& event = channel.event;
+    if (int note = noteOf(event.note); note != 0) state.note = note;
+    if (event.ins != 0) state.instrument = event.ins;
+    state.volume = state.instrument != 0 ? std::min<int>(channel.volume, kFullVolume) : -1;
+    const float level = std::max(state.volume, 0) / static_cast<float>(kFullVolume) * samplePeak(module, channel);
+    state.left = level * std::min(1.0f, (255 - channel.pan) / kCentrePan);
+    state.right = level * std::min(1.0f, channel.pan / kCentrePan);
+    state.effect = effectText(event);
+  }
+
   xmp_context context_;
+  const xmp_module* module_ = nullptr;
   bool loop_;
   bool ended_ = false;
   int rate_;
   SongInfo info_;
   SongPosition position_;
+  std::vector<ChannelState> channels_;
   std::vector<int16_t> pending_;
   size_t pendingAt_ = 0;
-  uint64_t renderedFrames_ = 0;
 };
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <iostream>
 #include <random>
+#include <string_view>
 
 #include "console/console_factory.h"
 #include "platform/dos_file_system.h"
@@ -22,20 +23,28 @@
 namespace {
 
 constexpr int kUsageError = 2;
+constexpr int kSmallestConsole = 25;
+
+struct ScreenRows {
+  int console;  // 25, 43 or 50
+  int screen;   // what the player draws in: the console's rows, or the terminal's when fewer
+};
 
 // The rows the launch asked for (VORIREVA_ROWS, set by MODE or the shell), as far as the
-// terminal holds them; without a request, the largest screen height that fits.
-int terminalRows() {
-  int fits = 25;
-  winsize size{};
-  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0) {
-    for (int rows : {50, 43})
-      if (size.ws_row >= rows && fits == 25) fits = rows;
-  }
+// terminal holds them; without a request, the largest screen height that fits. Without a
+// terminal (a scripted run) the request stands.
+ScreenRows screenRows() {
   const char* asked = std::getenv(zem::kRowsVariable);
   int requested = asked ? std::atoi(asked) : 0;
-  if (requested == 25 || requested == 43 || requested == 50) return std::min(requested, fits);
-  return fits;
+  if (requested != 25 && requested != 43 && requested != 50) requested = 0;
+  winsize size{};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_row == 0)
+    return {requested ? requested : kSmallestConsole, requested ? requested : kSmallestConsole};
+  const int terminal = size.ws_row;
+  if (terminal < kSmallestConsole) return {kSmallestConsole, terminal};
+  const int fits = terminal >= 50 ? 50 : terminal >= 43 ? 43 : 25;
+  const int rows = requested ? std::min(requested, fits) : fits;
+  return {rows, rows};
 }
 
 std::optional<double> secondsLimit(const char* text, bool& valid) {
@@ -52,15 +61,38 @@ std::string effectName(const zem::PlayerSetup& setup) {
   return found == setup.effects.end() ? std::string() : found->second.name;
 }
 
+// The name the screen shows: the file's DOS name, whatever form the path was given in.
+std::string dosSongName(zem::DosFileSystem& files, const std::string& path) {
+  std::optional<std::filesystem::path> host = files.hostPath(path);
+  std::optional<std::string> dos = host ? files.dosPath(*host) : std::nullopt;
+  const std::string& text = dos ? *dos : path;
+  return text.substr(text.find_last_of("\\:/") + 1);
+}
+
+// Each message once, in the order they came.
+void reportMessages(const std::string& program, const std::vector<std::string>& messages) {
+  std::vector<std::string> told;
+  for (const std::string& message : messages) {
+    if (std::find(told.begin(), told.end(), message) != told.end()) continue;
+    told.push_back(message);
+    std::cerr << program << ": " << message << '\n';
+  }
+}
+
 int playLive(zem::PlayerSetup& setup, zem::DosFileSystem& files, zem::AudioOutput& output,
              const zem::ProgramIdentity& program) {
   std::vector<std::string> messages;
   int status = 0;
   {
     std::unique_ptr<zem::Console> console = zem::makeConsole();
-    console->setRows(terminalRows());
-    zem::PlayerScreen screen(*console, {program.name, zem::engineDescription(program.engine),
-                                        zem::Player::outputFormat(setup), effectName(setup), setup.options});
+    // A terminal smaller than the smallest console keeps the console unsized, so that it
+    // is drawn without asking for more rows than the terminal has.
+    const ScreenRows rows = screenRows();
+    if (rows.screen == rows.console) console->setRows(rows.console);
+    zem::PlayerScreen screen(*console,
+                             {program.name, zem::engineDescription(program.engine), zem::Player::outputFormat(setup),
+                              effectName(setup), setup.options},
+                             rows.screen);
     zem::ChildCommand child;
     screen.setCommand(
         [&](std::string& error) {
@@ -82,8 +114,13 @@ int playLive(zem::PlayerSetup& setup, zem::DosFileSystem& files, zem::AudioOutpu
     console->flush();
   }
   // Left on the terminal once it is given back, as the launch screen shows them.
-  for (const std::string& message : messages) std::cerr << program.name << ": " << message << '\n';
+  reportMessages(program.name, messages);
   return status;
+}
+
+bool screenSwitchedOff() {
+  const char* setting = std::getenv("ZEM_SCREEN");
+  return setting && std::string_view(setting) == "off";
 }
 
 }  // namespace
@@ -91,6 +128,10 @@ int playLive(zem::PlayerSetup& setup, zem::DosFileSystem& files, zem::AudioOutpu
 int play(int argc, char** argv) {
   const zem::ProgramIdentity program = zem::identifyProgram(argc > 0 ? argv[0] : "ZEM");
   zem::ParsedOptions parsed = zem::parsePlayerOptions(std::vector<std::string>(argv + 1, argv + argc));
+  if (parsed.help) {
+    std::cout << zem::usageText(program.name);
+    return zem::kPlayedAll;
+  }
   if (!parsed.options) {
     std::cerr << program.name << ": " << parsed.error << '\n';
     return kUsageError;
@@ -107,16 +148,27 @@ int play(int argc, char** argv) {
   }
 
   zem::DosFileSystem files;
+  if (std::string problem = zem::targetProblem(setup.options, files); !problem.empty()) {
+    std::cerr << program.name << ": " << problem << '\n';
+    return zem::kSongFailed;
+  }
   setup.effects = zem::parseEffectDefinitions(files.readFile("ZEM.INI").value_or(""));
+  setup.songName = [&files](const std::string& path) { return dosSongName(files, path); };
 
   zem::OutputChoice choice = zem::chooseOutput(std::getenv("ZEM_OUTPUT"));
   std::string error = choice.error;
-  if (choice.output && !choice.output->open(zem::Player::outputFormat(setup), error)) choice.output.reset();
+  if (choice.output && !choice.output->open(zem::Player::outputFormat(setup), error)) {
+    std::cerr << program.name << ": " << error << '\n';
+    if (choice.output->isLive())
+      std::cerr << program.name << ": Choose a sound device with ZEM_OUTPUT=device:NAME, "
+                << "or render with ZEM_OUTPUT=wav:FILE or ZEM_OUTPUT=null\n";
+    return zem::kOutputFailed;
+  }
   if (!choice.output) {
     std::cerr << program.name << ": " << error << '\n';
     return zem::kOutputFailed;
   }
-  if (choice.output->isLive()) return playLive(setup, files, *choice.output, program);
+  if (choice.output->isLive() && !screenSwitchedOff()) return playLive(setup, files, *choice.output, program);
   zem::TextReport report(std::cout, std::cerr);
   return zem::Player(setup, files, *choice.output, report).run();
 }

@@ -1,0 +1,36 @@
+#include "player/help_text.h"
+
+namespace zem {
+namespace {
+
+std::string joined(const std::vector<std::string>& words) {
+  std::string text;
+  for (const std::string& word : words) text += (text.empty() ? "" : " ") + word;
+  return text;
+}
+
+}  // namespace
+
+std::vector<HelpLine> helpLines(const HelpFacts& facts) {
+  std::vector<HelpLine> lines = {
+      {"", "Keys"},
+      {"Esc  Q", "Back to whoever started the player"},
+      {"Space", "Pause, and go on"},
+      {"N  P", "Next song of the list; previous song, or this one again"},
+      {"\x1b  \x1a", "Previous / next order position of the song"},
+      {"+  -", "Louder / softer"},
+      {"PgUp PgDn", "Page through the instrument names and the song message"},
+      {"\x18  \x19", "Move through the channels"},
+  };
+  if (facts.options.hasCommand)
+    lines.push_back({"D", "Runs " + (facts.options.command.empty() ? std::string("the DOS prompt") : facts.options.command)});
+  lines.push_back({"F1  ?", "This help; any key goes back"});
+  lines.push_back({"", ""});
+  lines.push_back({"", "Output  " + facts.outputText});
+  lines.push_back({"", "Engine  " + facts.engineName});
+  if (!facts.options.inertOptions.empty())
+    lines.push_back({"", "No effect  " + joined(facts.options.inertOptions) + " (no such hardware here)"});
+  return lines;
+}
+
+}  // namespace zem
