@@ -15,6 +15,7 @@
 #include "console/console_factory.h"
 #include "platform/dos_file_system.h"
 #include "platform/host_arguments.h"
+#include "platform/leftover_saves.h"
 #include "platform/programs.h"
 #include "platform/swapper.h"
 #include "app/shell_commands.h"
@@ -60,6 +61,7 @@ ProgramArguments argumentsOf(int argc, char** argv, DosFileSystem& files) {
 int runShell(int argc, char** argv) {
   DosFileSystem files;
   exportHomeFolder();
+  removeLeftoverSaves();
   const bool swapperWaiting = swapperWaits();
   std::unique_ptr<Console> console = makeConsole(swapperWaiting);
   if (!companionFilesPresent(*console, files)) return kExitError;

@@ -1,13 +1,17 @@
 // Host file work: positioned reads and atomic replacement.
 #include "platform/host_file_io.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 
 #include <cerrno>
 #include <cstdlib>
+#include <vector>
 
 #include "platform/dos_directory_cache.h"
+#include "platform/leftover_saves.h"
 
 namespace zem {
 namespace {
@@ -23,12 +27,16 @@ bool writeAll(int fd, const std::string& bytes) {
   return true;
 }
 
-// A new hidden file beside the target, so listings never show it.
+constexpr const char* kTempPrefix = ".zem-";
+constexpr const char* kTempSuffix = ".tmp";
+
+// A new hidden file beside the target, so listings never show it; its name carries the
+// process id, so a leftover of a killed process can be told apart later.
 int createTempBeside(const std::string& directory, std::string& tempPath) {
   static unsigned counter = 0;
   for (int attempt = 0; attempt < 100; ++attempt) {
-    tempPath = joinHostPath(directory, ".zem-" + std::to_string(getpid()) + "-" +
-                                           std::to_string(++counter) + ".tmp");
+    tempPath = joinHostPath(directory, kTempPrefix + std::to_string(getpid()) + "-" +
+                                           std::to_string(++counter) + kTempSuffix);
     int fd = open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd >= 0 || errno != EEXIST) return fd;
   }
@@ -38,6 +46,33 @@ int createTempBeside(const std::string& directory, std::string& tempPath) {
 void syncDirectory(const std::string& directory) {
   HostDescriptor fd(open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (fd.valid()) fsync(fd.get());
+}
+
+// A link is written through: the file it names is replaced, the link stays.
+std::string linkTarget(const std::string& path) {
+  std::string resolved = path;
+  for (int depth = 0; depth < 40; ++depth) {
+    struct stat st{};
+    if (lstat(resolved.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return resolved;
+    char buffer[4096];
+    ssize_t length = readlink(resolved.c_str(), buffer, sizeof buffer - 1);
+    if (length <= 0) return resolved;
+    std::string next(buffer, static_cast<size_t>(length));
+    resolved = next.front() == '/' ? next : joinHostPath(hostParentOf(resolved), next);
+  }
+  return resolved;
+}
+
+// The process id in a name of createTempBeside's form, or 0.
+pid_t tempOwner(const std::string& name) {
+  std::string prefix = kTempPrefix, suffix = kTempSuffix;
+  if (!name.starts_with(prefix) || !name.ends_with(suffix)) return 0;
+  size_t dash = name.find('-', prefix.size());
+  if (dash == std::string::npos) return 0;
+  std::string digits = name.substr(prefix.size(), dash - prefix.size());
+  if (digits.empty() || digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos)
+    return 0;
+  return static_cast<pid_t>(std::stol(digits));
 }
 
 }  // namespace
@@ -76,7 +111,22 @@ std::string canonicalHostPath(const std::string& hostPath) {
   return path;
 }
 
-bool replaceFileAtomically(const std::string& target, const std::string& bytes) {
+void removeLeftoverTempFiles(const std::string& directory) {
+  DIR* folder = opendir(directory.c_str());
+  if (!folder) return;
+  std::vector<std::string> leftovers;
+  while (dirent* entry = readdir(folder)) {
+    pid_t owner = tempOwner(entry->d_name);
+    if (owner > 0 && kill(owner, 0) != 0 && errno == ESRCH) leftovers.push_back(entry->d_name);
+  }
+  closedir(folder);
+  for (const auto& name : leftovers) unlink(joinHostPath(directory, name).c_str());
+}
+
+void removeLeftoverSaves() { removeLeftoverTempFiles("."); }
+
+bool replaceFileAtomically(const std::string& path, const std::string& bytes) {
+  const std::string target = linkTarget(path);
   auto directory = hostParentOf(target);
   std::string tempPath;
   int raw = createTempBeside(directory, tempPath);

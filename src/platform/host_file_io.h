@@ -34,8 +34,13 @@ std::optional<int64_t> regularFileLength(int fd);
 std::optional<std::string> readHostBytes(int fd, int64_t offset, size_t count);
 
 // Written in full and flushed beside the target, then renamed over it: any failure
-// leaves the old file as it was. An existing file's permissions are kept.
+// leaves the old file as it was. An existing file's permissions are kept; a link is
+// written through, so the file it names gets the bytes and the link stays a link.
 bool replaceFileAtomically(const std::string& target, const std::string& bytes);
+
+// Removes the temporary files that replaceFileAtomically left in `directory` when its
+// process was killed in the middle; those of processes still running stay.
+void removeLeftoverTempFiles(const std::string& directory);
 
 // The folder part of a host path ("/" for an entry of the root).
 std::string hostParentOf(const std::string& hostPath);
