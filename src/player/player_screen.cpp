@@ -11,16 +11,15 @@
 #include "console/key.h"
 #include "player/channel_row.h"
 #include "player/help_text.h"
+#include "player/list_markers.h"
 #include "player/screen_text.h"
 
 namespace zem {
 namespace {
 
 constexpr int kColumns = ScreenGrid::kColumns;
-constexpr int kBarColours[2] = {15, 1};  // white on blue
-constexpr int kPausedColour = 14;        // yellow on the bar
 constexpr int kLabelColour = 11;         // light cyan
-constexpr int kValueColour = 14;         // yellow
+constexpr int kKeyColour = 14;           // yellow
 constexpr int kMessageColour = 12;       // light red
 constexpr int kMarkerColour = 3;         // cyan
 constexpr int kNumberColour = 3;
@@ -28,12 +27,6 @@ constexpr int kNameColour = 15;
 constexpr int kSongMessageColour = 7;
 constexpr int kKeysColours[2] = {0, 7};  // black on light grey
 constexpr int kKeyNameColour = 4;        // red on light grey
-constexpr int kProgressColour = 3;
-constexpr int kProgressRestColour = 8;
-constexpr uint8_t kProgressDone = 219;  // █
-constexpr uint8_t kProgressRest = 176;  // ░
-constexpr uint8_t kUp = 30;    // ▲
-constexpr uint8_t kDown = 31;  // ▼
 constexpr int kNameWidth = 35;
 constexpr size_t kMessageWidth = 78;
 const Key kF1 = Key::extended(59);
@@ -71,31 +64,9 @@ const KeyHint kKeyHints[] = {
     {"F1", "Help"}, {"Esc", "Back"}, {"Space", "Pause"}, {"\x1b\x1a", "Order"}, {"N/P", "Song"}, {"+/-", "Volume"},
 };
 
-const char* sampleText(SampleType type) {
-  switch (type) {
-    case SampleType::Unsigned8: return "8-bit";
-    case SampleType::Signed16: return "16-bit";
-    case SampleType::Float32: return "32-bit float";
-  }
-  return "";
-}
-
 std::string padded(std::string text, size_t width) {
   text.resize(width, ' ');
   return text;
-}
-
-std::string rangeText(int first, int last) {
-  return first == last ? std::to_string(first) : std::to_string(first) + "-" + std::to_string(last);
-}
-
-// Writes a label and its value at the cursor; the value is cut or padded to `width`, or
-// written as it is with `width` 0.
-void writeField(Console& console, const std::string& label, const std::string& value, size_t width) {
-  console.setColours(kLabelColour, 0);
-  console.write(label + " ");
-  console.setForeground(kValueColour);
-  console.write(width ? padded(value, width) : value);
 }
 
 // The song message in screen lines: split at its own line ends, then cut to the width.
@@ -107,20 +78,10 @@ std::vector<std::string> screenMessage(const std::string& utf8) {
 
 }  // namespace
 
-std::string formatTime(double seconds) {
-  int whole = seconds > 0 ? static_cast<int>(seconds) : 0;
-  char text[16];
-  std::snprintf(text, sizeof text, "%d:%02d", whole / 60, whole % 60);
-  return text;
-}
-
-std::string outputText(const AudioFormat& format, const std::string& effectName) {
-  return std::to_string(format.rate) + " Hz " + (format.channels == 1 ? "mono " : "stereo ") +
-         sampleText(format.sampleType) + (effectName.empty() ? "" : ", " + effectName);
-}
-
 PlayerScreen::PlayerScreen(Console& console, ScreenFacts facts, int rows)
-    : console_(console), facts_(std::move(facts)), rows_(rows > 0 ? std::min(rows, console.rows()) : console.rows()) {
+    : console_(console), facts_(std::move(facts)),
+      head_{facts_.programName, facts_.engineName, outputText(facts_.format, facts_.effectName)},
+      rows_(rows > 0 ? std::min(rows, console.rows()) : console.rows()) {
   status_.volume = facts_.options.volume;
   relayout();
 }
@@ -176,7 +137,7 @@ void PlayerScreen::relayout() {
 void PlayerScreen::drawAll() {
   console_.setColours(7, 0);
   console_.clear();
-  drawSongFacts();
+  drawSongFacts(console_, head_, song_);
   drawKeys();
   drawMessage();
   if (help_) {
@@ -190,68 +151,10 @@ void PlayerScreen::drawAll() {
 
 // What changes while the song plays.
 void PlayerScreen::drawLive() {
-  drawBar();
-  drawPosition();
+  drawHeadBar(console_, head_, song_, status_.paused);
+  drawPosition(console_, song_, status_);
   if (!help_) drawChannels();
   console_.flush();
-}
-
-void PlayerScreen::drawBar() {
-  std::string left = " " + facts_.programName + " module player  (" + facts_.engineName + ")";
-  const std::string song = "Song " + std::to_string(song_.number) + " of " + std::to_string(song_.count) + "  ";
-  const std::string state = status_.paused ? "Paused " : "Playing";
-  const size_t room = kColumns - song.size() - state.size() - 1;
-  console_.moveTo(1, 1);
-  console_.setColours(kBarColours[0], kBarColours[1]);
-  console_.write(padded(left, room) + song);
-  console_.setForeground(status_.paused ? kPausedColour : kBarColours[0]);
-  console_.write(state + " ");
-}
-
-void PlayerScreen::drawSongFacts() {
-  const SongInfo& info = song_.info;
-  console_.moveTo(2, 1);
-  console_.setColours(7, 0);
-  console_.write(" ");
-  writeField(console_, "File", song_.name, 14);
-  writeField(console_, "Title", screenText(info.title), 32);
-  const std::string output = outputText(facts_.format, facts_.effectName);
-  std::string format = info.format;
-  if (!info.tracker.empty()) format += " / " + info.tracker;
-  console_.moveTo(3, 1);
-  console_.write(" ");
-  const size_t formatWidth = std::max<int>(kColumns - 1 - 7 - 2 - 7 - static_cast<int>(output.size()) - 1, 0);
-  writeField(console_, "Format", screenText(format), formatWidth);
-  console_.write("  ");
-  writeField(console_, "Output", output, output.size());
-}
-
-void PlayerScreen::drawPosition() {
-  const SongPosition& at = status_.position;
-  console_.moveTo(2, 60);
-  writeField(console_, "Speed", std::to_string(at.speed), 4);
-  writeField(console_, "Tempo", std::to_string(at.tempo), 4);
-  console_.moveTo(4, 1);
-  console_.setColours(7, 0);
-  console_.write(" ");
-  writeField(console_, "Order", std::to_string(at.order + 1) + " of " + std::to_string(song_.info.orders), 0);
-  console_.write("  ");
-  writeField(console_, "Pattern", std::to_string(at.pattern), 0);
-  console_.write("  ");
-  writeField(console_, "Row", std::to_string(at.row + 1) + " of " + std::to_string(at.patternRows), 0);
-  console_.write("  ");
-  writeField(console_, "Volume", std::to_string(status_.volume), 0);
-  console_.write("  ");
-  console_.setForeground(kValueColour);
-  console_.write(formatTime(at.seconds) + " of " + formatTime(song_.info.seconds) + " ");
-  // The longest texts above end before column 76: the bar always has cells left.
-  const int cells = std::max(kColumns - console_.cursorColumn(), 0);
-  const double share = song_.info.seconds > 0 ? std::clamp(at.seconds / song_.info.seconds, 0.0, 1.0) : 0;
-  const int done = static_cast<int>(share * cells + 0.5);
-  console_.setForeground(kProgressColour);
-  console_.write(std::string(static_cast<size_t>(done), static_cast<char>(kProgressDone)));
-  console_.setForeground(kProgressRestColour);
-  console_.write(std::string(static_cast<size_t>(cells - done), static_cast<char>(kProgressRest)) + " ");
 }
 
 void PlayerScreen::blankRow(int row) {
@@ -272,14 +175,9 @@ void PlayerScreen::drawChannels() {
     }
   }
   if (!area.markerRow()) return;
-  const int last = std::min(channelTop_ + area.visible(), count);
-  std::string text = " Channels " + rangeText(channelTop_ + 1, last) + " of " + std::to_string(count);
-  if (channelTop_ > 0) text += "   " + std::string(1, kUp) + " " + std::to_string(channelTop_) + " above";
-  if (last < count) text += "   " + std::string(1, kDown) + " " + std::to_string(count - last) + " below";
-  text += layout_.names.cut ? "   \x18\x19 scroll" : "   PgUp PgDn \x18\x19 scroll";
   console_.moveTo(area.markerRow(), 1);
   console_.setColours(kMarkerColour, 0);
-  console_.write(padded(text, kColumns));
+  console_.write(padded(channelMarker(channelTop_, area.visible(), count, layout_.names.cut), kColumns));
 }
 
 void PlayerScreen::drawNames() {
@@ -294,37 +192,9 @@ void PlayerScreen::drawNames() {
     }
   }
   if (!area.markerRow()) return;
-  // What is off screen, told in names and in lines of the message.
-  int namesAbove = 0, namesBelow = 0, messageAbove = 0, messageBelow = 0, shownFirst = 0, shownLast = 0;
-  for (int line = 0; line < count; ++line) {
-    const NameLine& entry = nameLines_[static_cast<size_t>(line)];
-    const int names = (entry.left >= 0) + (entry.right >= 0);
-    const int messages = entry.isMessage() && !entry.heading ? 1 : 0;
-    if (line < nameTop_) {
-      namesAbove += names;
-      messageAbove += messages;
-    } else if (line >= nameTop_ + area.visible()) {
-      namesBelow += names;
-      messageBelow += messages;
-    } else if (names > 0) {
-      shownLast = std::max({shownLast, entry.left + 1, entry.right + 1});
-      if (shownFirst == 0) shownFirst = entry.left + 1;
-    }
-  }
-  std::string text = shownFirst ? " Names " + rangeText(shownFirst, shownLast) + " of " + std::to_string(names_.size())
-                                : " Song message";
-  auto count_text = [](int names, int lines) {
-    std::string parts;
-    if (names) parts = std::to_string(names) + (names == 1 ? " name" : " names");
-    if (lines) parts += (parts.empty() ? "" : ", ") + std::to_string(lines) + " message line" + (lines == 1 ? "" : "s");
-    return parts;
-  };
-  if (namesAbove + messageAbove) text += "   " + std::string(1, kUp) + " " + count_text(namesAbove, messageAbove) + " above";
-  if (namesBelow + messageBelow) text += "   " + std::string(1, kDown) + " " + count_text(namesBelow, messageBelow) + " below";
-  text += "   PgUp PgDn";
   console_.moveTo(area.markerRow(), 1);
   console_.setColours(kMarkerColour, 0);
-  console_.write(padded(text, kColumns));
+  console_.write(padded(nameMarker(nameLines_, nameTop_, area.visible(), static_cast<int>(names_.size())), kColumns));
 }
 
 void PlayerScreen::drawNameLine(int row, const NameLine& line) {
@@ -345,8 +215,7 @@ void PlayerScreen::drawNameLine(int row, const NameLine& line) {
 }
 
 void PlayerScreen::drawHelp() {
-  const std::vector<HelpLine> lines =
-      helpLines({facts_.engineName, outputText(facts_.format, facts_.effectName), facts_.options});
+  const std::vector<HelpLine> lines = helpLines({head_.engineName, head_.output, facts_.options});
   int row = layout_.bodyTop();
   for (const HelpLine& line : lines) {
     if (row > layout_.bodyBottom()) break;
@@ -356,7 +225,7 @@ void PlayerScreen::drawHelp() {
       console_.write(padded("  " + line.text, kColumns));
       continue;
     }
-    console_.setColours(kValueColour, 0);
+    console_.setColours(kKeyColour, 0);
     console_.write(padded("    " + line.key, 16));
     console_.setForeground(7);
     console_.write(padded(line.text, kColumns - 16));

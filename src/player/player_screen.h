@@ -3,8 +3,8 @@
 // format and output; order, pattern, row, volume and time), one row per channel with its
 // level meters and what it plays, the instrument names in two columns with the song
 // message, a message row when there is something to say, and the keys on the last row.
-// The head and the channels are drawn again at every update; the console sends only the
-// cells that changed.
+// The head (head_rows.h) and the channels are drawn again at every update; the console
+// sends only the cells that changed.
 #pragma once
 
 #include <functional>
@@ -13,6 +13,7 @@
 
 #include "console/console.h"
 #include "player/audio_format.h"
+#include "player/head_rows.h"
 #include "player/name_list.h"
 #include "player/player_options.h"
 #include "player/player_ui.h"
@@ -52,9 +53,6 @@ class PlayerScreen : public PlayerUi {
   void relayout();
   void drawAll();
   void drawLive();
-  void drawBar();
-  void drawSongFacts();
-  void drawPosition();
   void drawChannels();
   void drawNames();
   void drawNameLine(int row, const NameLine& line);
@@ -68,6 +66,7 @@ class PlayerScreen : public PlayerUi {
 
   Console& console_;
   ScreenFacts facts_;
+  HeadFacts head_;
   int rows_;
   NowPlaying song_;
   std::vector<std::string> names_;    // the instrument names as the console shows them
@@ -85,11 +84,5 @@ class PlayerScreen : public PlayerUi {
   bool inCommand_ = false;
   bool framed_ = false;
 };
-
-// The text of a time in seconds: "2:05".
-std::string formatTime(double seconds);
-
-// The output as the screen names it: "44100 Hz stereo 16-bit, Echo".
-std::string outputText(const AudioFormat& format, const std::string& effectName);
 
 }  // namespace zem
