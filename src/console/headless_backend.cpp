@@ -20,7 +20,7 @@ struct NamedKey {
   Key key;
 };
 
-constexpr std::array<NamedKey, 13> kNamedKeys = {{
+constexpr std::array<NamedKey, 14> kNamedKeys = {{
     {"up", keys::Up},
     {"down", keys::Down},
     {"left", keys::Left},
@@ -34,6 +34,7 @@ constexpr std::array<NamedKey, 13> kNamedKeys = {{
     {"esc", keys::Esc},
     {"space", keys::Space},
     {"backspace", keys::Backspace},
+    {"f1", keys::F1},
 }};
 
 // A script that only polls once its keys are gone would otherwise never end.

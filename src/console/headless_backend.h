@@ -2,7 +2,7 @@
 // and the screen is written to a file at every Dump and when the program ends.
 //
 // Script: tokens separated by blanks or line ends. Key names (any case): Up Down Left
-// Right Home End PgUp PgDn Tab Enter Esc Space Backspace; a text in double quotes, typed
+// Right Home End PgUp PgDn Tab Enter Esc Space Backspace F1; a text in double quotes, typed
 // character by character (it may hold blanks); Dump, which writes the screen.
 //
 // Screen file: "rows=N cursor=R,C", N lines of 80 cells as UTF-8 glyphs, "--", then N

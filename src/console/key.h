@@ -27,6 +27,7 @@ inline constexpr Key Backspace = Key::plain(8);
 inline constexpr Key Enter = Key::plain(13);
 inline constexpr Key Esc = Key::plain(27);
 inline constexpr Key Space = Key::plain(32);
+inline constexpr Key F1 = Key::extended(59);
 inline constexpr Key Home = Key::extended(71);
 inline constexpr Key Up = Key::extended(72);
 inline constexpr Key PgUp = Key::extended(73);

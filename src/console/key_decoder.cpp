@@ -15,7 +15,7 @@ struct KeySequence {
   Key key;
 };
 
-constexpr std::array<KeySequence, 25> kSequences = {{
+constexpr std::array<KeySequence, 27> kSequences = {{
     {"\x1b[A", keys::Up},      // xterm, VTE, tmux, Linux console: normal cursor mode
     {"\x1b[B", keys::Down},
     {"\x1b[C", keys::Right},
@@ -36,7 +36,9 @@ constexpr std::array<KeySequence, 25> kSequences = {{
     {"\x1b[6~", keys::PgDn},
     {"\x1b[E", Key::none()},   // keypad 5: nothing
     {"\x1b[G", Key::none()},   // keypad 5 on the Linux console
-    {"\x1b[[A", Key::none()},  // F1 to F5 on the Linux console, which break CSI rules
+    {"\x1bOP", keys::F1},      // xterm, VTE, tmux
+    {"\x1b[11~", keys::F1},    // rxvt
+    {"\x1b[[A", keys::F1},     // F1 to F5 on the Linux console, which break CSI rules
     {"\x1b[[B", Key::none()},
     {"\x1b[[C", Key::none()},
     {"\x1b[[D", Key::none()},
