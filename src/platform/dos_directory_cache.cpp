@@ -49,33 +49,42 @@ DosEntryKind kindOf(unsigned char type) {
   }
 }
 
+// One entry as readdir gave it: its name in the reading's text.
 struct RawEntry {
-  std::string name;
+  uint32_t at;
+  uint16_t length;
   DosEntryKind kind;
-  uint32_t position;  // in readdir order
 };
 
-// Every entry but "." and "..", in readdir order; false (errno set) when it cannot be
-// opened.
-bool readEntries(const std::string& directory, std::vector<RawEntry>& out) {
+// Every entry but "." and "..", in readdir order, each name followed by a NUL in `text`;
+// false (errno set) when it cannot be opened.
+bool readEntries(const std::string& directory, std::vector<char>& text,
+                 std::vector<RawEntry>& out) {
   DIR* dir = opendir(directory.c_str());
   if (dir == nullptr) return false;
   while (dirent* entry = readdir(dir)) {
-    std::string name = entry->d_name;
+    std::string_view name(entry->d_name);
     if (name == "." || name == "..") continue;
-    out.push_back({std::move(name), kindOf(entry->d_type), static_cast<uint32_t>(out.size())});
+    out.push_back({static_cast<uint32_t>(text.size()), static_cast<uint16_t>(name.size()),
+                   kindOf(entry->d_type)});
+    text.insert(text.end(), name.begin(), name.end());
+    text.push_back('\0');
   }
   closedir(dir);
   return true;
 }
 
+std::string_view nameOf(const std::vector<char>& text, const RawEntry& raw) {
+  return std::string_view(text.data() + raw.at, raw.length);
+}
+
 // An unchanged directory reads back in the same order, so this needs no sorting.
-bool sameReading(const std::vector<RawEntry>& raw, const DosFolder& folder) {
-  const auto& known = folder.names.entries();
+bool sameReading(const std::vector<char>& text, const std::vector<RawEntry>& raw,
+                 const DosFolder& folder) {
   if (raw.size() != folder.readOrder.size()) return false;
   for (size_t i = 0; i < raw.size(); ++i) {
-    const auto& entry = known[folder.readOrder[i]];
-    if (raw[i].name != entry.hostName || raw[i].kind != entry.kind) return false;
+    auto entry = folder.names.at(folder.readOrder[i]);
+    if (nameOf(text, raw[i]) != entry.hostName || raw[i].kind != entry.kind) return false;
   }
   return true;
 }
@@ -84,27 +93,42 @@ bool pathStat(const std::string& path, struct stat& st) {
   return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-// One reading of a directory with its entries sorted by host name.
+// One reading of a directory: its names in readdir order, and views of them sorted by
+// host name. A moved reading keeps its text where it was, so the views stay valid.
 struct Reading {
   DosSignature signature;  // taken before the entries were read
-  std::vector<RawEntry> entries;
-  std::vector<std::string> hostNames;
+  std::vector<char> text;
+  std::vector<std::string_view> hostNames;  // sorted
+  std::vector<DosEntryKind> kinds;          // of each sorted name
+  std::vector<uint32_t> readOrder;          // readdir position -> sorted position
 };
 
-Reading sortedReading(const DosSignature& signature, std::vector<RawEntry> raw) {
-  std::sort(raw.begin(), raw.end(),
-            [](const RawEntry& a, const RawEntry& b) { return a.name < b.name; });
-  Reading reading{signature, std::move(raw), {}};
-  reading.hostNames.reserve(reading.entries.size());
-  for (const auto& entry : reading.entries) reading.hostNames.push_back(entry.name);
+Reading sortedReading(const DosSignature& signature, std::vector<char> text,
+                      const std::vector<RawEntry>& raw) {
+  Reading reading{signature, std::move(text), {}, {}, {}};
+  std::vector<uint32_t> order(raw.size());
+  for (uint32_t i = 0; i < order.size(); ++i) order[i] = i;
+  const auto& names = reading.text;
+  std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
+    return nameOf(names, raw[a]) < nameOf(names, raw[b]);
+  });
+  reading.hostNames.reserve(raw.size());
+  reading.kinds.reserve(raw.size());
+  reading.readOrder.assign(raw.size(), 0);
+  for (uint32_t sorted = 0; sorted < order.size(); ++sorted) {
+    reading.hostNames.push_back(nameOf(names, raw[order[sorted]]));
+    reading.kinds.push_back(raw[order[sorted]].kind);
+    reading.readOrder[order[sorted]] = sorted;
+  }
   return reading;
 }
 
 std::optional<Reading> readAgain(const std::string& directory) {
   struct stat st{};
+  std::vector<char> text;
   std::vector<RawEntry> raw;
-  if (!pathStat(directory, st) || !readEntries(directory, raw)) return std::nullopt;
-  return sortedReading(signatureOf(st), std::move(raw));
+  if (!pathStat(directory, st) || !readEntries(directory, text, raw)) return std::nullopt;
+  return sortedReading(signatureOf(st), std::move(text), raw);
 }
 
 // What this process named at the directory's last reading.
@@ -112,23 +136,19 @@ std::vector<DosNameGiven> lastNames(const DosNameHistory& history) {
   std::vector<DosNameGiven> given;
   if (!history.last) return given;
   given.reserve(history.last->size());
-  for (const auto& entry : *history.last) given.push_back({entry.hostName, entry.dosName});
+  for (size_t i = 0; i < history.last->size(); ++i) {
+    auto entry = history.last->at(i);
+    given.push_back({entry.hostName, entry.dosName});
+  }
   return given;
 }
 
 // Without the store: the first reading is named from the sorted names alone, later ones
 // after the last.
-std::vector<std::string> ownDosNames(const std::vector<std::string>& sortedHostNames,
+std::vector<std::string> ownDosNames(const std::vector<std::string_view>& sortedHostNames,
                                      DosNameHistory& history) {
   if (!history.last) return assignDosNames(sortedHostNames);
   return assignDosNames(sortedHostNames, lastNames(history), history.gone);
-}
-
-bool sameAliases(const std::vector<DosNameGiven>& a, const std::vector<DosNameGiven>& b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                    [](const DosNameGiven& x, const DosNameGiven& y) {
-                      return x.hostName == y.hostName && x.dosName == y.dosName;
-                    });
 }
 
 // With the store: the reading is named around the aliases kept for the folder. When that
@@ -144,16 +164,15 @@ bool keptDosNames(AliasStore& store, const std::string& directory, Reading& read
   if (!kept) return false;
   auto shown = lastNames(history);
   names = assignKeptDosNames(reading.hostNames, kept->entries, shown);
-  if (sameAliases(aliasesAmong(reading.hostNames, names), kept->entries)) return true;
+  if (sameAliasesAmong(reading.hostNames, names, kept->entries)) return true;
   return store.change(folder, [&](const KeptAliases& now)
                                   -> std::optional<std::vector<DosNameGiven>> {
     auto fresh = readAgain(directory);
     if (!fresh) return std::nullopt;  // gone meanwhile: nothing worth keeping
     reading = std::move(*fresh);
     names = assignKeptDosNames(reading.hostNames, now.entries, shown);
-    auto keep = aliasesAmong(reading.hostNames, names);
-    if (sameAliases(keep, now.entries)) return std::nullopt;
-    return keep;
+    if (sameAliasesAmong(reading.hostNames, names, now.entries)) return std::nullopt;
+    return aliasesAmong(reading.hostNames, names);
   });
 }
 
@@ -164,19 +183,12 @@ void nameEntries(const std::string& directory, Reading reading, AliasStore& stor
   if (!store.usable() || !keptDosNames(store, directory, reading, history, dosNames)) {
     dosNames = ownDosNames(reading.hostNames, history);
   }
-  const auto& raw = reading.entries;
-  std::vector<DosNamedEntry> entries;
-  entries.reserve(raw.size());
-  folder.readOrder.assign(raw.size(), 0);
-  for (uint32_t sorted = 0; sorted < raw.size(); ++sorted) {
-    folder.readOrder[raw[sorted].position] = sorted;
-    entries.push_back(
-        {std::move(reading.hostNames[sorted]), std::move(dosNames[sorted]), raw[sorted].kind});
-  }
-  folder.names = DosDirectoryNames(std::move(entries));
+  folder.readOrder = std::move(reading.readOrder);
+  auto table = std::make_shared<const DosNameTable>(reading.hostNames, dosNames, reading.kinds);
+  folder.names = DosDirectoryNames(table);
   folder.signature = reading.signature;
   folder.racy = isRacy(reading.signature);
-  history.last = folder.names.shared();
+  history.last = std::move(table);
 }
 
 std::string lowerAscii(std::string text) {
@@ -188,7 +200,8 @@ std::string lowerAscii(std::string text) {
 
 // An unreadable but searchable folder: the name is tried on the host as written, in lower
 // and in upper case.
-const DosNamedEntry* probeOpaque(DosFolder& folder, const std::string& name, bool exactHost) {
+std::optional<DosNamedEntry> probeOpaque(DosFolder& folder, const std::string& name,
+                                         bool exactHost) {
   std::vector<std::string> candidates{name};
   if (!exactHost) candidates.insert(candidates.end(), {lowerAscii(name), dosUpper(name)});
   for (const auto& candidate : candidates) {
@@ -197,10 +210,11 @@ const DosNamedEntry* probeOpaque(DosFolder& folder, const std::string& name, boo
                                      AT_SYMLINK_NOFOLLOW) != 0) {
       continue;
     }
-    folder.probed.push_back({candidate, assignDosNames({candidate}).front(), DosEntryKind::Ask});
-    return &folder.probed.back();
+    const auto& host = folder.probed.emplace_back(candidate);
+    const auto& dos = folder.probed.emplace_back(assignDosNames(std::vector<std::string_view>{candidate}).front());
+    return DosNamedEntry{host, dos, DosEntryKind::Ask};
   }
-  return nullptr;
+  return std::nullopt;
 }
 
 }  // namespace
@@ -210,44 +224,6 @@ DosDirectoryCache::DosDirectoryCache(std::optional<std::filesystem::path> aliasS
 
 DosFolder::~DosFolder() {
   if (descriptor >= 0) close(descriptor);
-}
-
-DosDirectoryNames::DosDirectoryNames(std::vector<DosNamedEntry> sortedEntries)
-    : entries_(std::make_shared<const std::vector<DosNamedEntry>>(std::move(sortedEntries))) {
-  const auto& entries = *entries_;
-  byDosName_.reserve(entries.size());
-  for (uint32_t i = 0; i < entries.size(); ++i) byDosName_.emplace(entries[i].dosName, i);
-}
-
-const std::vector<DosNamedEntry>& DosDirectoryNames::entries() const {
-  static const std::vector<DosNamedEntry> kNone;
-  return entries_ ? *entries_ : kNone;
-}
-
-void DosDirectoryNames::indexHostNames() const {
-  if (hostIndexed_) return;
-  hostIndexed_ = true;
-  const auto& all = entries();
-  byHostName_.reserve(all.size());
-  byFoldedHostName_.reserve(all.size());
-  for (uint32_t i = 0; i < all.size(); ++i) {
-    byHostName_.emplace(all[i].hostName, i);
-    byFoldedHostName_.emplace(dosUpper(all[i].hostName), i);  // the first one wins
-  }
-}
-
-const DosNamedEntry* DosDirectoryNames::find(const std::string& name) const {
-  auto folded = dosUpper(name);
-  if (auto it = byDosName_.find(folded); it != byDosName_.end()) return &entries()[it->second];
-  if (auto* exact = findHost(name)) return exact;
-  auto it = byFoldedHostName_.find(folded);
-  return it == byFoldedHostName_.end() ? nullptr : &entries()[it->second];
-}
-
-const DosNamedEntry* DosDirectoryNames::findHost(const std::string& hostName) const {
-  indexHostNames();
-  auto it = byHostName_.find(hostName);
-  return it == byHostName_.end() ? nullptr : &entries()[it->second];
 }
 
 DosFolderPtr DosDirectoryCache::folder(const std::string& hostDirectory, Use use) {
@@ -277,12 +253,12 @@ DosFound DosDirectoryCache::lookup(const std::string& hostDirectory, const std::
   auto current = folder(hostDirectory, use);
   if (!current) return {};
   auto found = find(current, name, exactHost);
-  if (found.entry == nullptr && current->racy && current == known) {
+  if (!found && current->racy && current == known) {
     struct stat st{};
     if (!pathStat(hostDirectory, st)) return {};
     found = find(reread(hostDirectory, current, st), name, exactHost);
   }
-  return found.entry ? found : DosFound{};
+  return found;
 }
 
 DosFound DosDirectoryCache::lookupIn(const DosFolderPtr& held, const std::string& name) {
@@ -291,8 +267,7 @@ DosFound DosDirectoryCache::lookupIn(const DosFolderPtr& held, const std::string
       signatureOf(st) != held->signature) {
     return {};
   }
-  auto found = find(held, name, false);
-  return found.entry ? found : DosFound{};
+  return find(held, name, false);
 }
 
 bool DosDirectoryCache::hasRead(const std::string& hostDirectory) const {
@@ -319,8 +294,11 @@ void DosDirectoryCache::forget(const std::string& hostDirectory) { drop(hostDire
 DosFound DosDirectoryCache::find(const DosFolderPtr& folder, const std::string& name,
                                  bool exactHost) {
   if (!folder) return {};
-  if (folder->opaque) return {folder, probeOpaque(*folder, name, exactHost)};
-  return {folder, exactHost ? folder->names.findHost(name) : folder->names.find(name)};
+  auto entry = folder->opaque ? probeOpaque(*folder, name, exactHost)
+               : exactHost    ? folder->names.findHost(name)
+                              : folder->names.find(name);
+  if (!entry) return {};
+  return {folder, *entry};
 }
 
 // The signature is the one taken before reading: a change during the reading makes the
@@ -329,8 +307,9 @@ DosFolderPtr DosDirectoryCache::reread(const std::string& hostDirectory,
                                        const DosFolderPtr& previous, const struct stat& st) {
   auto signature = signatureOf(st);
   bool racy = isRacy(signature);
+  std::vector<char> text;
   std::vector<RawEntry> raw;
-  bool readable = readEntries(hostDirectory, raw);
+  bool readable = readEntries(hostDirectory, text, raw);
   if (!readable && errno != EACCES) {
     drop(hostDirectory);
     return nullptr;
@@ -338,7 +317,7 @@ DosFolderPtr DosDirectoryCache::reread(const std::string& hostDirectory,
   // With the store, another process may have named a file that left and came back.
   if (previous && readable && !aliases_.usable() && !previous->opaque &&
       previous->signature.inode == signature.inode &&
-      previous->signature.device == signature.device && sameReading(raw, *previous)) {
+      previous->signature.device == signature.device && sameReading(text, raw, *previous)) {
     previous->signature = signature;
     previous->racy = racy;
     return previous;
@@ -354,7 +333,7 @@ DosFolderPtr DosDirectoryCache::reread(const std::string& hostDirectory,
   folder->racy = racy;
   folder->opaque = !readable;
   if (readable) {
-    nameEntries(hostDirectory, sortedReading(signature, std::move(raw)), aliases_, *folder,
+    nameEntries(hostDirectory, sortedReading(signature, std::move(text), raw), aliases_, *folder,
                 histories_[{signature.device, signature.inode}]);
   }
   keep(hostDirectory, folder);

@@ -24,45 +24,12 @@
 #include <vector>
 
 #include "platform/alias_store.h"
+#include "platform/dos_directory_names.h"
 #include "platform/dos_names.h"
 
 struct stat;
 
 namespace zem {
-
-// What readdir says an entry is; a link or an unknown type is asked again with stat.
-enum class DosEntryKind : uint8_t { File, Directory, Other, Ask };
-
-struct DosNamedEntry {
-  std::string hostName;
-  std::string dosName;
-  DosEntryKind kind = DosEntryKind::Ask;
-};
-
-// The named entries of one host directory in sorted host-name order.
-class DosDirectoryNames {
- public:
-  DosDirectoryNames() = default;
-  explicit DosDirectoryNames(std::vector<DosNamedEntry> sortedEntries);
-
-  const std::vector<DosNamedEntry>& entries() const;
-  // The entries as a whole, kept to name the directory's next reading after them.
-  std::shared_ptr<const std::vector<DosNamedEntry>> shared() const { return entries_; }
-  // By DOS name, then by exact host name, then by host name in any case.
-  const DosNamedEntry* find(const std::string& name) const;
-  // By exact host name only.
-  const DosNamedEntry* findHost(const std::string& hostName) const;
-
- private:
-  void indexHostNames() const;
-
-  std::shared_ptr<const std::vector<DosNamedEntry>> entries_;
-  std::unordered_map<std::string, uint32_t> byDosName_;
-  // Host-name indexes are built the first time a lookup needs them.
-  mutable bool hostIndexed_ = false;
-  mutable std::unordered_map<std::string, uint32_t> byHostName_;
-  mutable std::unordered_map<std::string, uint32_t> byFoldedHostName_;
-};
 
 struct DosSignature {
   uint64_t device = 0;
@@ -85,21 +52,22 @@ struct DosFolder {
   bool opaque = false;      // read permission refused: names are tried on the host
   bool superseded = false;  // a newer reading replaced this one
   DosDirectoryNames names;
-  std::vector<uint32_t> readOrder;   // readdir position -> entry, to spot an unchanged reading
-  std::deque<DosNamedEntry> probed;  // names found in an opaque folder
+  std::vector<uint32_t> readOrder;  // readdir position -> entry, to spot an unchanged reading
+  std::deque<std::string> probed;   // host and DOS names found in an opaque folder
 };
 
 using DosFolderPtr = std::shared_ptr<DosFolder>;
 
 // What one directory has named: its last reading and the names of host names since gone.
 struct DosNameHistory {
-  std::shared_ptr<const std::vector<DosNamedEntry>> last;
+  std::shared_ptr<const DosNameTable> last;
   DosNamesGone gone;
 };
 
+// A name found in a folder; its views live as long as the folder.
 struct DosFound {
   DosFolderPtr folder;
-  const DosNamedEntry* entry = nullptr;  // lives as long as the folder
+  DosNamedEntry entry;
   explicit operator bool() const { return folder != nullptr; }
 };
 

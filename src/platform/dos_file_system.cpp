@@ -66,7 +66,7 @@ struct DosFileSystem::Impl {
   struct Located {
     std::string host;
     DosFolderPtr folder;
-    const DosNamedEntry* entry = nullptr;
+    DosNamedEntry entry;
   };
   // The folder of the last file read by a full DOS path, for the next file beside it.
   struct LastFolder {
@@ -127,7 +127,7 @@ struct DosFileSystem::Impl {
     if (auto host = cache.subfolderHost(directory, component)) return host;
     auto found = cache.lookup(directory, component, Use::Walk);
     if (!found) return std::nullopt;
-    return found.entry->hostName;
+    return std::string(found.entry.hostName);
   }
 
   // Walks the first `count` components from `start`, validating every folder.
@@ -170,12 +170,12 @@ struct DosFileSystem::Impl {
     if (parts.empty() || isDotComponent(parts.back())) {
       auto host = walk(*start, parts, parts.size());
       if (!host || !statIs(*host, S_IFDIR)) return std::nullopt;
-      return Located{*host, nullptr, nullptr};
+      return Located{*host, nullptr, {}};
     }
     auto directory = directoryOf(*start, parts, parts.size() - 1, trust);
     if (directory && !cache.holds(*directory)) {
       if (auto subfolder = cache.subfolderHost(*directory, parts.back())) {
-        return Located{joinHostPath(*directory, *subfolder), nullptr, nullptr};
+        return Located{joinHostPath(*directory, *subfolder), nullptr, {}};
       }
     }
     auto use = trust == Trust::Known ? Use::Read : Use::Walk;
@@ -185,7 +185,7 @@ struct DosFileSystem::Impl {
       if (directory) forgetResolved(hostOf(*start), parts, parts.size());
       return std::nullopt;
     }
-    auto host = joinHostPath(*directory, found.entry->hostName);
+    auto host = joinHostPath(*directory, std::string(found.entry.hostName));
     if (trust == Trust::Walk) remember(resolvedKey(hostOf(*start), parts, parts.size()), host);
     return Located{host, found.folder, found.entry};
   }
@@ -205,7 +205,7 @@ struct DosFileSystem::Impl {
     auto directory = walk(*start, parts, parts.size() - 1);
     if (!directory || !statIs(*directory, S_IFDIR)) return std::nullopt;
     if (auto found = cache.lookup(*directory, name, Use::Walk)) {
-      return joinHostPath(*directory, found.entry->hostName);
+      return joinHostPath(*directory, std::string(found.entry.hostName));
     }
     if (!isAcceptableNewName(name)) return std::nullopt;
     return joinHostPath(*directory, name);
@@ -221,7 +221,7 @@ struct DosFileSystem::Impl {
       if (!name) {
         auto found = cache.lookup(host, part, Use::Walk, true);
         if (!found) return std::nullopt;
-        name = found.entry->dosName;
+        name = std::string(found.entry.dosName);
       }
       names.push_back(*name);
       host = joinHostPath(host, part);
@@ -242,7 +242,7 @@ struct DosFileSystem::Impl {
     if (entry.kind == DosEntryKind::File) return true;
     if (entry.kind != DosEntryKind::Ask) return false;
     struct stat st{};
-    return fstatat(folder.descriptor, entry.hostName.c_str(), &st, 0) == 0 &&
+    return fstatat(folder.descriptor, entry.hostName.data(), &st, 0) == 0 &&
            S_ISREG(st.st_mode);
   }
 
@@ -269,7 +269,7 @@ struct DosFileSystem::Impl {
   std::optional<OpenFile> openRegular(const std::string& dosPath) {
     auto found = findForReading(dosPath);
     if (!found) return std::nullopt;
-    int fd = openat(found.folder->descriptor, found.entry->hostName.c_str(), O_RDONLY | O_CLOEXEC);
+    int fd = openat(found.folder->descriptor, found.entry.hostName.data(), O_RDONLY | O_CLOEXEC);
     OpenFile file{HostDescriptor(fd), 0};
     if (!file.fd.valid()) return std::nullopt;
     auto length = regularFileLength(file.fd.get());
@@ -333,10 +333,12 @@ std::vector<std::string> DosFileSystem::listPlainFiles(const std::string& patter
   auto folded = dosUpper(wanted);
   DosWildcard wildcard(wanted);
   std::vector<std::string> found;
-  for (const auto& entry : folder->names.entries()) {
+  for (size_t i = 0; i < folder->names.size(); ++i) {
+    auto entry = folder->names.at(i);
     bool matches = wildcard.matches(entry.dosName) ||
-                   (literal && (entry.dosName == folded || dosUpper(entry.hostName) == folded));
-    if (matches && Impl::isPlainFile(*folder, entry)) found.push_back(entry.dosName);
+                   (literal && (entry.dosName == folded ||
+                                dosUpper(std::string(entry.hostName)) == folded));
+    if (matches && Impl::isPlainFile(*folder, entry)) found.emplace_back(entry.dosName);
   }
   return found;
 }
@@ -350,9 +352,9 @@ class DosFolderReader : public FolderReader {
   explicit DosFolderReader(DosFolderPtr folder) : folder_(std::move(folder)) {}
 
   std::optional<FileHeader> readHeader(const std::string& name, size_t count) override {
-    const DosNamedEntry* entry = folder_->names.find(name);
-    if (entry == nullptr) return std::nullopt;
-    HostDescriptor fd(openat(folder_->descriptor, entry->hostName.c_str(), O_RDONLY | O_CLOEXEC));
+    auto entry = folder_->names.find(name);
+    if (!entry) return std::nullopt;
+    HostDescriptor fd(openat(folder_->descriptor, entry->hostName.data(), O_RDONLY | O_CLOEXEC));
     if (!fd.valid()) return std::nullopt;
     auto length = regularFileLength(fd.get());
     if (!length) return std::nullopt;
@@ -466,13 +468,15 @@ std::vector<DosDirectoryEntry> DosFileSystem::listDirectory(const std::string& d
   auto folder = impl_->cache.folder(*directory, Impl::Use::Listing);
   if (!folder) return {};
   std::vector<DosDirectoryEntry> entries;
-  for (const auto& entry : folder->names.entries()) {
+  for (size_t i = 0; i < folder->names.size(); ++i) {
+    auto entry = folder->names.at(i);
     if (entry.hostName.front() == '.') continue;
     struct stat st{};
-    if (fstatat(folder->descriptor, entry.hostName.c_str(), &st, 0) != 0) continue;
+    if (fstatat(folder->descriptor, entry.hostName.data(), &st, 0) != 0) continue;
     if (!S_ISDIR(st.st_mode) && !S_ISREG(st.st_mode)) continue;
     bool isDirectory = S_ISDIR(st.st_mode);
-    entries.push_back({entry.dosName, entry.hostName, isDirectory, isDirectory ? 0 : st.st_size});
+    entries.push_back({std::string(entry.dosName), std::string(entry.hostName), isDirectory,
+                       isDirectory ? 0 : st.st_size});
   }
   return entries;
 }

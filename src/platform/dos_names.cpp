@@ -41,7 +41,7 @@ constexpr size_t kExtensionWidth = 3;
 
 char upperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
-bool hasLowerCase(const std::string& text) {
+bool hasLowerCase(std::string_view text) {
   return std::any_of(text.begin(), text.end(), [](char c) { return c >= 'a' && c <= 'z'; });
 }
 
@@ -78,8 +78,7 @@ struct AliasStem {
 };
 
 // Leading dots (hidden host names) do not count; the extension is the last one.
-AliasStem aliasStem(const std::string& hostName) {
-  std::string_view name(hostName);
+AliasStem aliasStem(std::string_view name) {
   while (!name.empty() && name.front() == '.') name.remove_prefix(1);
   auto dot = name.rfind('.');
   AliasStem stem;
@@ -93,14 +92,19 @@ AliasStem aliasStem(const std::string& hostName) {
   return stem;
 }
 
-// Hands out aliases in call order. Every (prefix, extension, number width) counts on
-// from its last number, and stems that share a cut prefix share its counter, so n names
-// cost O(n) candidates even when many long names begin alike.
+// The names in use while a directory is named: views of names that outlive the naming
+// (host names, earlier names, the names handed out so far).
+using TakenNames = std::unordered_set<std::string_view>;
+
+// Hands out aliases in call order; the caller marks each one taken. Every (prefix,
+// extension, number width) counts on from its last number, and stems that share a cut
+// prefix share its counter, so n names cost O(n) candidates even when many long names
+// begin alike.
 class AliasMaker {
  public:
-  explicit AliasMaker(std::unordered_set<std::string>& taken) : taken_(taken) {}
+  explicit AliasMaker(const TakenNames& taken) : taken_(taken) {}
 
-  std::string make(const std::string& hostName) {
+  std::string make(std::string_view hostName) {
     auto stem = aliasStem(hostName);
     auto dotted = stem.extension.empty() ? std::string() : "." + stem.extension;
     auto& digits = widthOf_[stem.base + dotted];  // widths below it are used up
@@ -111,7 +115,7 @@ class AliasMaker {
       unsigned low = kPowersOfTen[digits - 1];
       for (next = std::max(next, low); next < low * 10; ++next) {
         candidate = prefix + "~" + std::to_string(next) + dotted;
-        if (taken_.insert(candidate).second) {
+        if (!taken_.count(candidate)) {
           ++next;
           return candidate;
         }
@@ -122,16 +126,16 @@ class AliasMaker {
 
  private:
   static constexpr unsigned kPowersOfTen[] = {1, 10, 100, 1000, 10000, 100000, 1000000};
-  std::unordered_set<std::string>& taken_;
+  const TakenNames& taken_;
   std::unordered_map<std::string, unsigned> next_;
   std::unordered_map<std::string, size_t> widthOf_;
 };
 
 // Both lists are sorted by host name, so one merge finds the names that stay and those
 // that left.
-void keepEarlierNames(const std::vector<std::string>& hosts,
+void keepEarlierNames(const std::vector<std::string_view>& hosts,
                       const std::vector<DosNameGiven>& before, DosNamesGone& gone,
-                      std::vector<std::string>& names, std::unordered_set<std::string>& taken) {
+                      std::vector<std::string>& names, TakenNames& taken) {
   auto leave = [&gone](const DosNameGiven& given) {
     gone.insert_or_assign(std::string(given.hostName), std::string(given.dosName));
   };
@@ -147,13 +151,16 @@ void keepEarlierNames(const std::vector<std::string>& hosts,
 }
 
 // A host name back in the directory is no longer gone, whether it gets its name or not.
-void takeBackGoneNames(const std::vector<std::string>& hosts, DosNamesGone& gone,
-                       std::vector<std::string>& names, std::unordered_set<std::string>& taken) {
+void takeBackGoneNames(const std::vector<std::string_view>& hosts, DosNamesGone& gone,
+                       std::vector<std::string>& names, TakenNames& taken) {
   for (size_t i = 0; i < hosts.size(); ++i) {
     if (!names[i].empty()) continue;
-    auto it = gone.find(hosts[i]);
+    auto it = gone.find(std::string(hosts[i]));
     if (it == gone.end()) continue;
-    if (taken.insert(it->second).second) names[i] = it->second;
+    if (!taken.count(it->second)) {
+      names[i] = it->second;
+      taken.insert(names[i]);
+    }
     gone.erase(it);
   }
 }
@@ -199,24 +206,24 @@ bool isDosNameCharacter(char c) {
                      [c](const NameMark& m) { return m.mark == c; });
 }
 
-bool isValidShortName(const std::string& name) {
+bool isValidShortName(std::string_view name) {
   auto dot = name.find('.');
-  std::string_view base(name.data(), std::min(dot, name.size()));
+  auto base = name.substr(0, dot);
   if (base.empty() || base.size() > kBaseWidth || !allNameCharacters(base)) return false;
-  if (dot != std::string::npos) {
-    std::string_view extension(name.data() + dot + 1, name.size() - dot - 1);
+  if (dot != std::string_view::npos) {
+    auto extension = name.substr(dot + 1);
     if (extension.empty() || extension.size() > kExtensionWidth) return false;
     if (!allNameCharacters(extension)) return false;
   }
   return !isDosDeviceName(name);
 }
 
-bool isDosDeviceName(const std::string& name) {
-  auto base = dosUpper(name.substr(0, name.find('.')));
+bool isDosDeviceName(std::string_view name) {
+  auto base = dosUpper(std::string(name.substr(0, name.find('.'))));
   return std::find(kDeviceNames.begin(), kDeviceNames.end(), base) != kDeviceNames.end();
 }
 
-std::vector<std::string> assignDosNames(const std::vector<std::string>& sortedHostNames) {
+std::vector<std::string> assignDosNames(const std::vector<std::string_view>& sortedHostNames) {
   DosNamesGone none;
   return assignDosNames(sortedHostNames, {}, none);
 }
@@ -224,38 +231,42 @@ std::vector<std::string> assignDosNames(const std::vector<std::string>& sortedHo
 // In sorted order: names of the last reading stay, names that come back take theirs,
 // exact upper-case 8.3 names keep themselves, other 8.3 names take their upper-case form
 // while it is free, then all the rest get aliases.
-std::vector<std::string> assignDosNames(const std::vector<std::string>& sortedHostNames,
+std::vector<std::string> assignDosNames(const std::vector<std::string_view>& sortedHostNames,
                                         const std::vector<DosNameGiven>& before,
                                         DosNamesGone& gone) {
-  std::vector<std::string> names(sortedHostNames.size());
-  std::unordered_set<std::string> taken;
-  taken.reserve(sortedHostNames.size() * 2);
+  std::vector<std::string> names(sortedHostNames.size());  // never moved: taken views them
+  TakenNames taken;
+  taken.reserve(sortedHostNames.size() + gone.size());
   keepEarlierNames(sortedHostNames, before, gone, names, taken);
   if (!gone.empty()) takeBackGoneNames(sortedHostNames, gone, names, taken);
   for (size_t i = 0; i < names.size(); ++i) {
-    const auto& host = sortedHostNames[i];
+    auto host = sortedHostNames[i];
     if (names[i].empty() && !hasLowerCase(host) && isValidShortName(host) &&
-        taken.insert(host).second) {
+        !taken.count(host)) {
       names[i] = host;
+      taken.insert(host);
     }
   }
   for (size_t i = 0; i < names.size(); ++i) {
-    const auto& host = sortedHostNames[i];
-    if (!names[i].empty() || !isValidShortName(host)) continue;
-    auto upper = dosUpper(host);
-    if (taken.insert(upper).second) names[i] = upper;
+    if (!names[i].empty() || !isValidShortName(sortedHostNames[i])) continue;
+    auto upper = dosUpper(std::string(sortedHostNames[i]));
+    if (taken.count(upper)) continue;
+    names[i] = std::move(upper);
+    taken.insert(names[i]);
   }
   // An 8.3 name may show its own name even when it had been an alias: a lookup by its
   // host name reaches it under any name. Aliases are handed out, so they keep clear.
   for (const auto& [host, dos] : gone) taken.insert(dos);
   AliasMaker aliases(taken);
   for (size_t i = 0; i < names.size(); ++i) {
-    if (names[i].empty()) names[i] = aliases.make(sortedHostNames[i]);
+    if (!names[i].empty()) continue;
+    names[i] = aliases.make(sortedHostNames[i]);
+    taken.insert(names[i]);
   }
   return names;
 }
 
-std::vector<std::string> assignKeptDosNames(const std::vector<std::string>& sortedHostNames,
+std::vector<std::string> assignKeptDosNames(const std::vector<std::string_view>& sortedHostNames,
                                             const std::vector<DosNameGiven>& kept,
                                             const std::vector<DosNameGiven>& shown) {
   DosNamesGone missing;  // names of this computation only: they reserve their aliases
@@ -263,7 +274,7 @@ std::vector<std::string> assignKeptDosNames(const std::vector<std::string>& sort
   return assignDosNames(sortedHostNames, keptThenShown(kept, shown), missing);
 }
 
-std::vector<DosNameGiven> aliasesAmong(const std::vector<std::string>& sortedHostNames,
+std::vector<DosNameGiven> aliasesAmong(const std::vector<std::string_view>& sortedHostNames,
                                        const std::vector<std::string>& dosNames) {
   std::vector<DosNameGiven> aliases;
   for (size_t i = 0; i < sortedHostNames.size(); ++i) {
@@ -272,6 +283,48 @@ std::vector<DosNameGiven> aliasesAmong(const std::vector<std::string>& sortedHos
     }
   }
   return aliases;
+}
+
+bool sameAliasesAmong(const std::vector<std::string_view>& sortedHostNames,
+                      const std::vector<std::string>& dosNames,
+                      const std::vector<DosNameGiven>& kept) {
+  size_t next = 0;
+  for (size_t i = 0; i < sortedHostNames.size(); ++i) {
+    if (isOwnUpperCase(dosNames[i], sortedHostNames[i])) continue;
+    if (next == kept.size() || kept[next].hostName != sortedHostNames[i] ||
+        kept[next].dosName != dosNames[i]) {
+      return false;
+    }
+    ++next;
+  }
+  return next == kept.size();
+}
+
+namespace {
+std::vector<std::string_view> viewsOf(const std::vector<std::string>& names) {
+  return {names.begin(), names.end()};
+}
+}  // namespace
+
+std::vector<std::string> assignDosNames(const std::vector<std::string>& sortedHostNames) {
+  return assignDosNames(viewsOf(sortedHostNames));
+}
+
+std::vector<std::string> assignDosNames(const std::vector<std::string>& sortedHostNames,
+                                        const std::vector<DosNameGiven>& before,
+                                        DosNamesGone& gone) {
+  return assignDosNames(viewsOf(sortedHostNames), before, gone);
+}
+
+std::vector<std::string> assignKeptDosNames(const std::vector<std::string>& sortedHostNames,
+                                            const std::vector<DosNameGiven>& kept,
+                                            const std::vector<DosNameGiven>& shown) {
+  return assignKeptDosNames(viewsOf(sortedHostNames), kept, shown);
+}
+
+std::vector<DosNameGiven> aliasesAmong(const std::vector<std::string>& sortedHostNames,
+                                       const std::vector<std::string>& dosNames) {
+  return aliasesAmong(viewsOf(sortedHostNames), dosNames);
 }
 
 }  // namespace zem

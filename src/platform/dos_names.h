@@ -26,15 +26,15 @@ std::string dosUpper(std::string text);
 bool isDosNameCharacter(char c);
 
 // 1 to 8 name characters, optionally a dot and 1 to 3 more, and not a device name.
-bool isValidShortName(const std::string& name);
+bool isValidShortName(std::string_view name);
 
 // CON, PRN, AUX, NUL, COM1-9, LPT1-9 and CLOCK$, with any extension: DOS takes them for
 // devices, so no file may be known by them.
-bool isDosDeviceName(const std::string& name);
+bool isDosDeviceName(std::string_view name);
 
 // The DOS name of each host name of one directory, index for index. The host names must
 // be sorted and distinct; the result names are distinct ignoring case.
-std::vector<std::string> assignDosNames(const std::vector<std::string>& sortedHostNames);
+std::vector<std::string> assignDosNames(const std::vector<std::string_view>& sortedHostNames);
 
 // One name an earlier reading gave.
 struct DosNameGiven {
@@ -50,7 +50,7 @@ using DosNamesGone = std::unordered_map<std::string, std::string>;
 // one holds it. The others are named as above around the names in use, and no alias is
 // one that `gone` holds: a caller may still mean the file that left. The names of
 // `before` missing now move into `gone`.
-std::vector<std::string> assignDosNames(const std::vector<std::string>& sortedHostNames,
+std::vector<std::string> assignDosNames(const std::vector<std::string_view>& sortedHostNames,
                                         const std::vector<DosNameGiven>& before,
                                         DosNamesGone& gone);
 
@@ -58,13 +58,30 @@ std::vector<std::string> assignDosNames(const std::vector<std::string>& sortedHo
 // stay with their host names, and what this process showed at its last reading (`shown`,
 // sorted, may be empty) stays where the kept aliases leave it free. No new alias repeats
 // a kept or shown one whose host name is missing from this reading.
-std::vector<std::string> assignKeptDosNames(const std::vector<std::string>& sortedHostNames,
+std::vector<std::string> assignKeptDosNames(const std::vector<std::string_view>& sortedHostNames,
                                             const std::vector<DosNameGiven>& kept,
                                             const std::vector<DosNameGiven>& shown);
 
 // The names that are aliases, with their host names: all but the 8.3 names shown as
 // themselves upper-cased. What a directory keeps once it is named.
+std::vector<DosNameGiven> aliasesAmong(const std::vector<std::string_view>& sortedHostNames,
+                                       const std::vector<std::string>& dosNames);
+
+// The same four for host names held as strings.
+std::vector<std::string> assignDosNames(const std::vector<std::string>& sortedHostNames);
+std::vector<std::string> assignDosNames(const std::vector<std::string>& sortedHostNames,
+                                        const std::vector<DosNameGiven>& before,
+                                        DosNamesGone& gone);
+std::vector<std::string> assignKeptDosNames(const std::vector<std::string>& sortedHostNames,
+                                            const std::vector<DosNameGiven>& kept,
+                                            const std::vector<DosNameGiven>& shown);
 std::vector<DosNameGiven> aliasesAmong(const std::vector<std::string>& sortedHostNames,
                                        const std::vector<std::string>& dosNames);
+
+// True when the aliases among the names are exactly `kept` (sorted by host name), without
+// making the list.
+bool sameAliasesAmong(const std::vector<std::string_view>& sortedHostNames,
+                      const std::vector<std::string>& dosNames,
+                      const std::vector<DosNameGiven>& kept);
 
 }  // namespace zem

@@ -9,9 +9,13 @@
 namespace zem {
 namespace {
 
+std::vector<std::string_view> views(const std::vector<std::string>& names) {
+  return {names.begin(), names.end()};
+}
+
 std::vector<std::string> namesOf(std::vector<std::string> hostNames) {
   std::sort(hostNames.begin(), hostNames.end());
-  return assignDosNames(hostNames);
+  return assignDosNames(views(hostNames));
 }
 
 TEST(DosNames, ShortNameValidity) {
@@ -78,21 +82,21 @@ TEST(DosNames, NamingAgainKeepsEveryNameGivenBefore) {
     return out;
   };
   const Names hosts1{"long name a.mod", "long name b.mod", "long name c.mod"};
-  auto names1 = assignDosNames(hosts1);
+  auto names1 = assignDosNames(views(hosts1));
   ASSERT_EQ(names1, (Names{"LONGNA~1.MOD", "LONGNA~2.MOD", "LONGNA~3.MOD"}));
 
   // "a" and "c" leave. "b" keeps ~2, so the 8.3 name "LONGNA~2.MOD" needs an alias, and
   // no alias repeats ~1 or ~3; an 8.3 name may still show its own name "LONGNA~3.MOD".
   DosNamesGone gone;
   const Names hosts2{"LONGNA~2.MOD", "long name 0.mod", "long name b.mod", "longna~3.mod"};
-  auto names2 = assignDosNames(hosts2, given(hosts1, names1), gone);
+  auto names2 = assignDosNames(views(hosts2), given(hosts1, names1), gone);
   EXPECT_EQ(names2, (Names{"LONGNA~4.MOD", "LONGNA~5.MOD", "LONGNA~2.MOD", "LONGNA~3.MOD"}));
   EXPECT_EQ(gone, (DosNamesGone{{"long name a.mod", "LONGNA~1.MOD"},
                                 {"long name c.mod", "LONGNA~3.MOD"}}));
 
   // "a" comes back to its free name; "c" finds ~3 held and gets a new alias.
   const Names hosts3{"long name a.mod", "long name b.mod", "long name c.mod", "longna~3.mod"};
-  auto names3 = assignDosNames(hosts3, given(hosts2, names2), gone);
+  auto names3 = assignDosNames(views(hosts3), given(hosts2, names2), gone);
   EXPECT_EQ(names3, (Names{"LONGNA~1.MOD", "LONGNA~2.MOD", "LONGNA~6.MOD", "LONGNA~3.MOD"}));
   EXPECT_EQ(gone, (DosNamesGone{{"LONGNA~2.MOD", "LONGNA~4.MOD"},
                                 {"long name 0.mod", "LONGNA~5.MOD"}}));
@@ -115,18 +119,21 @@ TEST(DosNames, KeptAliasesStayAndNewOnesKeepClearOfThem) {
   };
   const Names hosts{"SONG.MOD",         "VERYLO~1.S3M",     "a long one.mod",  "a long two.mod",
                     "song.mod",         "verylongnama.s3m", "verylongname.s3m", "verylongnamf.s3m"};
-  auto names = assignKeptDosNames(hosts, kept, shown);
+  auto names = assignKeptDosNames(views(hosts), kept, shown);
   EXPECT_EQ(names, (Names{"SONG~1.MOD", "VERYLO~4.S3M", "ALONGO~1.MOD", "ALONGT~1.MOD",
                           "SONG.MOD", "VERYLO~5.S3M", "VERYLO~1.S3M", "VERYLO~2.S3M"}));
 
-  auto aliases = aliasesAmong(hosts, names);
+  auto aliases = aliasesAmong(views(hosts), names);
+  EXPECT_TRUE(sameAliasesAmong(views(hosts), names, aliases));
+  EXPECT_FALSE(sameAliasesAmong(views(hosts), names, kept));
   Names aliasHosts;
   for (const auto& given : aliases) aliasHosts.emplace_back(given.hostName);
   EXPECT_EQ(aliasHosts, (Names{"SONG.MOD", "VERYLO~1.S3M", "a long one.mod", "a long two.mod",
                                "verylongnama.s3m", "verylongname.s3m", "verylongnamf.s3m"}));
-  EXPECT_EQ(assignKeptDosNames(hosts, aliases, {}), names);
+  EXPECT_EQ(assignKeptDosNames(views(hosts), aliases, {}), names);
   // A plain name showing as itself costs nothing to keep.
-  EXPECT_TRUE(aliasesAmong({"SONG.MOD", "tune.s3m"}, {"SONG.MOD", "TUNE.S3M"}).empty());
+  const std::vector<std::string> plain{"SONG.MOD", "tune.s3m"};
+  EXPECT_TRUE(aliasesAmong(plain, {"SONG.MOD", "TUNE.S3M"}).empty());
 }
 
 // Ten thousand names in ten stems that share their first five characters: the aliases
@@ -138,7 +145,7 @@ TEST(DosNames, TenThousandNamesAreDistinctSafeAndShort) {
     std::snprintf(name, sizeof name, "song%05d.mod", i);
     hosts.push_back(name);
   }
-  auto names = assignDosNames(hosts);
+  auto names = assignDosNames(views(hosts));
   std::set<std::string> distinct(names.begin(), names.end());
   EXPECT_EQ(distinct.size(), hosts.size());
   for (const auto& name : names) {

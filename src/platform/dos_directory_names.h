@@ -1,0 +1,78 @@
+// The DOS names of one host directory, packed for folders of tens of thousands of
+// files: every name once in one text (a host name that is its own DOS name serves as
+// both), a small slot per entry, and open hash tables of entry numbers for the lookups.
+// Entries come out as views into that text, valid while the names live.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zem {
+
+// What readdir says an entry is; a link or an unknown type is asked again with stat.
+enum class DosEntryKind : uint8_t { File, Directory, Other, Ask };
+
+// One named entry. The host name is followed by a NUL, so its data() names the file to
+// the host.
+struct DosNamedEntry {
+  std::string_view hostName;
+  std::string_view dosName;
+  DosEntryKind kind = DosEntryKind::Ask;
+};
+
+// The packed names of one reading, shared with the history that names the next reading.
+class DosNameTable {
+ public:
+  DosNameTable(const std::vector<std::string_view>& sortedHostNames,
+               const std::vector<std::string>& dosNames, const std::vector<DosEntryKind>& kinds);
+
+  size_t size() const { return slots_.size(); }
+  DosNamedEntry at(size_t index) const;
+  // The entry number of a DOS name as stored (upper case).
+  std::optional<uint32_t> findDos(std::string_view dosName) const;
+
+ private:
+  struct Slot {
+    uint32_t host;
+    uint32_t dos;
+    uint16_t hostLength;
+    uint16_t dosLength;
+    DosEntryKind kind;
+  };
+  uint32_t append(std::string_view name);
+
+  std::vector<char> text_;
+  std::vector<Slot> slots_;
+  std::vector<uint32_t> byDos_;  // entry number + 1; 0 is free
+};
+
+// The named entries of one host directory in sorted host-name order.
+class DosDirectoryNames {
+ public:
+  DosDirectoryNames() = default;
+  explicit DosDirectoryNames(std::shared_ptr<const DosNameTable> table);
+
+  size_t size() const { return table_ ? table_->size() : 0; }
+  DosNamedEntry at(size_t index) const { return table_->at(index); }
+  // The entries as a whole, kept to name the directory's next reading after them.
+  std::shared_ptr<const DosNameTable> shared() const { return table_; }
+  // By DOS name, then by exact host name, then by host name in any case.
+  std::optional<DosNamedEntry> find(std::string_view name) const;
+  // By exact host name only.
+  std::optional<DosNamedEntry> findHost(std::string_view hostName) const;
+
+ private:
+  void indexHostNames() const;
+
+  std::shared_ptr<const DosNameTable> table_;
+  // Host-name indexes are built the first time a lookup needs them.
+  mutable bool hostIndexed_ = false;
+  mutable std::vector<uint32_t> byHostName_;
+  mutable std::vector<uint32_t> byFoldedHostName_;
+};
+
+}  // namespace zem
