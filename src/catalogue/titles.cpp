@@ -44,6 +44,24 @@ std::string_view tailOf(std::string_view name) {
   return name.size() > 3 ? name.substr(name.size() - 3) : name;
 }
 
+// The title cut and padded as it is made, so that it needs one allocation.
+std::string fittedTitleOf(std::string_view name, std::string_view header) {
+  std::string title;
+  title.reserve(kTitleLength);
+  const TitleRule& rule = ruleFor(tailOf(name));
+  if (rule.length == 0) {
+    title.append(tailOf(name)).append(" archive");
+  } else {
+    auto bytes = header.substr(0, kHeaderBytes);
+    for (size_t at = rule.first; at < rule.first + rule.length; ++at) {
+      char c = at < bytes.size() ? bytes[at] : ' ';
+      if (c == '\0') break;
+      title.push_back(c);
+    }
+  }
+  return fitTitle(std::move(title));
+}
+
 CatalogueEntry readEntry(FolderReader& folder, const std::string& name) {
   CatalogueEntry entry;
   entry.fileName = name;
@@ -53,7 +71,7 @@ CatalogueEntry readEntry(FolderReader& folder, const std::string& name) {
     return entry;
   }
   entry.sizeKb = sizeKbFromLength(header->length);
-  entry.songTitle = titleFromHeader(tailOf(name), header->bytes);
+  entry.songTitle = fittedTitleOf(name, header->bytes);
   return entry;
 }
 
@@ -116,6 +134,7 @@ bool readCatalogue(Catalogue& catalogue, int16_t total, FileSystem& files, Conso
   std::vector<CatalogueEntry> entries;
   bool complete = true;
   std::vector<std::string> names = files.listPlainFiles(catalogue.currentPath + "*.*");
+  entries.reserve(static_cast<size_t>(std::max<int16_t>(total, 1)));  // the scan's count
   std::unique_ptr<FolderReader> folder = files.openFolder(catalogue.currentPath);
   ProgressLine progress(console);
   for (const auto& name : names) {
