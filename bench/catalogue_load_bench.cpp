@@ -1,21 +1,23 @@
-// Loading a large directory into the catalogue: the shell's scan, reading pass and sort
+// Loading a directory into the catalogue, warm: the shell's scan, reading pass and sort
 // through the real DOS file system and interpreter, against a plain baseline that lists
-// the same folder twice and opens, reads 26 bytes of and closes each file once. Each run
-// of the shell is a fresh start with the alias store of an earlier one, for a folder of
-// 8.3 names and for one of long names that begin alike.
+// the same folder twice and opens, fstats, reads 26 bytes of and closes each file once.
+// Each run of the shell is a fresh start with the alias store of an earlier one, as a
+// new process would be, for 1,000, 10,000 and 32,767 files of 8.3 names, of long names
+// and of long names that begin alike. Goal: every ratio at most 1.2.
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "catalogue/directory.h"
@@ -34,6 +36,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kRepeats = 9;  // the best run of each side is the least disturbed one
+constexpr double kGoal = 1.2;
 
 // The host name of song k: an 8.3 name, or a long one that needs an alias.
 using SongName = std::string (*)(int k);
@@ -42,7 +45,17 @@ std::string shortName(int k) {
   std::snprintf(name, sizeof name, "S%07d.MOD", k);
   return name;
 }
+// Long names that differ from their first letters on, as a collection of titles does.
 std::string longName(int k) {
+  static const char* const kWords[] = {"Amber", "Blue",  "Crystal", "Dawn",  "Echo",
+                                       "Frost", "Golden", "Harbour", "Iron",  "Jade",
+                                       "Kite",  "Lunar", "Marble",  "Night", "Ocean"};
+  char name[64];
+  std::snprintf(name, sizeof name, "%s %s tune %05d.mod", kWords[k % 15], kWords[k / 15 % 15],
+                k);
+  return name;
+}
+std::string alikeName(int k) {
   char name[48];
   std::snprintf(name, sizeof name, "a long song name %05d.mod", k);
   return name;
@@ -82,22 +95,18 @@ size_t baselineLoad(const fs::path& folder) {
   char header[26];
   for (const auto& name : listNames(folder)) {
     int fd = open((folder / name).c_str(), O_RDONLY);
+    struct stat st{};
+    fstat(fd, &st);
     ssize_t got = read(fd, header, sizeof header);
     close(fd);
-    if (got > 0) bytesRead += static_cast<size_t>(got);
+    if (got > 0 && st.st_size > 0) bytesRead += static_cast<size_t>(got);
   }
   return counted + bytesRead;
 }
 
-struct ShellTimes {
-  double scan = 0;  // the counting scan: the first, uncached DOS listing
-  double load = 0;  // state-file check, reading pass (second listing, every file), sort
-  double total() const { return scan + load; }
-};
-
 // A fresh DosFileSystem per run, as at a start of the shell: nothing cached but what the
 // alias store keeps.
-int shellLoad(const fs::path& root, const fs::path& store, ShellTimes* times = nullptr) {
+int shellLoad(const fs::path& root, const fs::path& store) {
   zem::DosFileSystem files(std::map<char, fs::path>{{'C', root}}, store);
   zem::PlainTerminalHost terminal;
   zem::Interpreter interpreter(files, terminal);
@@ -108,54 +117,69 @@ int shellLoad(const fs::path& root, const fs::path& store, ShellTimes* times = n
   catalogue.currentPath = "C:\\MODS\\";
   zem::ShellState state;
   zem::TagList tags;
-  double scan = millisecondsOf([&] { zem::scanDirectory(catalogue, state, tags, files); });
-  double load = millisecondsOf([&] {
-    zem::loadCatalogue(catalogue, state, zem::PlayerSettings{}, files, interpreter, console);
-  });
-  if (times != nullptr) *times = {scan, load};
+  zem::scanDirectory(catalogue, state, tags, files);
+  zem::loadCatalogue(catalogue, state, zem::PlayerSettings{}, files, interpreter, console);
   return catalogue.count();
 }
 
-void measure(const char* kind, SongName nameOf) {
-  std::printf("%s\n%8s %12s %12s %7s %16s\n", kind, "files", "shell ms", "baseline ms", "ratio",
-              "shell us/(n lg n)");
-  for (int count : {2500, 5000, 10000, 20000}) {
-    zem::testing::TempDir temp;
-    zem::testing::TempDir state;
-    auto store = state.path() / "aliases.db";
-    makeSongs(temp.path() / "mods", count, nameOf);
-    fs::create_directories(temp.path() / "home");
-    auto previous = fs::current_path();
-    fs::current_path(temp.path() / "home");
+struct Figure {
+  double shell = 1e300;
+  double baseline = 1e300;
+  double ratio() const { return shell / baseline; }
+};
 
-    if (shellLoad(temp.path(), store) != count) {  // also gives the aliases to keep
-      std::fprintf(stderr, "the shell loaded a wrong number of entries\n");
-      std::exit(1);
-    }
-    size_t sink = baselineLoad(temp.path() / "mods");
-    // Runs alternate, so a busy moment of the machine falls on both sides alike.
-    ShellTimes best{1e300, 0};
-    double baseline = 1e300;
-    for (int run = 0; run < kRepeats; ++run) {
-      ShellTimes times;
-      shellLoad(temp.path(), store, &times);
-      if (times.total() < best.total()) best = times;
-      baseline = std::min(baseline,
-                          millisecondsOf([&] { sink += baselineLoad(temp.path() / "mods"); }));
-    }
-    double shell = best.total();
-    double perNLogN = shell * 1000.0 / (count * std::log2(static_cast<double>(count)));
-    std::printf("%8d %12.2f %12.2f %7.2f %16.4f   (scan %.2f, load %.2f)\n", count, shell,
-                baseline, shell / baseline, perNLogN, best.scan, best.load);
-    fs::current_path(previous);
-    if (sink == 0) std::printf("(nothing read)\n");
+Figure measure(int count, SongName nameOf) {
+  zem::testing::TempDir temp;
+  zem::testing::TempDir state;
+  auto store = state.path() / "aliases.db";
+  makeSongs(temp.path() / "mods", count, nameOf);
+  fs::create_directories(temp.path() / "home");
+  // A folder changed within the last two seconds might change again within one tick of
+  // its timestamp, so every listing reads it again; a user's folder is older than that.
+  std::this_thread::sleep_for(std::chrono::milliseconds(2100));
+  auto previous = fs::current_path();
+  fs::current_path(temp.path() / "home");
+  if (shellLoad(temp.path(), store) != count) {  // also gives the aliases to keep
+    std::fprintf(stderr, "the shell loaded a wrong number of entries\n");
+    std::exit(1);
   }
+  size_t sink = baselineLoad(temp.path() / "mods");
+  Figure figure;
+  // Runs alternate, so a busy moment of the machine falls on both sides alike.
+  for (int run = 0; run < kRepeats; ++run) {
+    figure.shell = std::min(figure.shell, millisecondsOf([&] { shellLoad(temp.path(), store); }));
+    figure.baseline = std::min(
+        figure.baseline, millisecondsOf([&] { sink += baselineLoad(temp.path() / "mods"); }));
+  }
+  fs::current_path(previous);
+  if (sink == 0) std::printf("(nothing read)\n");
+  return figure;
 }
 
 }  // namespace
 
 int main() {
-  measure("8.3 names", shortName);
-  measure("long names that begin alike", longName);
+  struct Kind {
+    const char* label;
+    SongName nameOf;
+  };
+  const Kind kinds[] = {{"8.3 names", shortName},
+                        {"long names", longName},
+                        {"long names that begin alike", alikeName}};
+  std::printf("warm load against list + open/fstat/read/close, best of %d (goal <= %.1f)\n",
+              kRepeats, kGoal);
+  std::printf("%-28s %8s %10s %12s %7s\n", "", "files", "shell ms", "baseline ms", "ratio");
+  int over = 0;
+  for (const Kind& kind : kinds) {
+    for (int count : {1000, 10000, 32767}) {
+      Figure figure = measure(count, kind.nameOf);
+      bool fits = figure.ratio() <= kGoal;
+      over += fits ? 0 : 1;
+      std::printf("%-28s %8d %10.2f %12.2f %7.2f%s\n", kind.label, count, figure.shell,
+                  figure.baseline, figure.ratio(), fits ? "" : "  over the goal");
+      std::fflush(stdout);
+    }
+  }
+  std::printf("%d of 9 ratios over the goal\n", over);
   return 0;
 }

@@ -1,10 +1,11 @@
 // Lists a folder of 10,000 files twice and reads each file's 26-byte header, as a scan
-// does, through DosFileSystem and through plain readdir/open/read/close; prints both
-// times and their ratio. Once with 8.3 host names, once with long names that need aliases.
+// does, through DosFileSystem and through plain readdir/open/fstat/read/close (the
+// length is wanted too); prints both times and their ratio. Once with 8.3 host names, once with long names that need aliases.
 // Aliases are kept in a store of the run's own: the first run gives and keeps them, a
 // fresh DosFileSystem (a new process) takes them from the store.
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -39,6 +40,8 @@ size_t baseline(const std::string& folder) {
   char header[26];
   for (const auto& name : plainListing(folder)) {
     int fd = open((folder + "/" + name).c_str(), O_RDONLY);
+    struct stat st{};
+    fstat(fd, &st);
     bytes += static_cast<size_t>(read(fd, header, sizeof header));
     close(fd);
   }
