@@ -134,7 +134,9 @@ bool AliasStore::open() {
     return false;
   }
   sqlite3_busy_timeout(db_, kBusyTimeoutMs);
-  if (!execute("PRAGMA synchronous=NORMAL")) return false;
+  // A folder's row is read once per reading; a large page cache would only keep a large
+  // folder's aliases twice in memory.
+  if (!execute("PRAGMA synchronous=NORMAL") || !execute("PRAGMA cache_size=-256")) return false;
   const std::pair<sqlite3_stmt**, const char*> statements[] = {
       {&select_, "SELECT aliases FROM folder_aliases WHERE path = ?1"},
       {&upsert_, "REPLACE INTO folder_aliases(path, aliases) VALUES(?1, ?2)"},

@@ -25,6 +25,8 @@ constexpr int64_t kRacyWindowNs = 2'000'000'000;
 // Enough for every folder a session walks through; beyond it the cache starts afresh,
 // which also bounds the descriptors held.
 constexpr size_t kMaxCachedFolders = 64;
+// Subfolders told without a reading, kept before the table starts afresh.
+constexpr size_t kMaxToldHosts = 256;
 
 int64_t nanoseconds(const timespec& t) { return int64_t{t.tv_sec} * 1'000'000'000 + t.tv_nsec; }
 
@@ -283,10 +285,26 @@ std::optional<std::string> DosDirectoryCache::subfolderName(const std::string& h
   return unreadSubfolderName(hostDirectory, hostName, aliases_);
 }
 
+// A walk passes the same folders again and again: what was told is kept while the folder
+// is unchanged and past its racy moments (a clash or an alias comes only with a change).
 std::optional<std::string> DosDirectoryCache::subfolderHost(const std::string& hostDirectory,
                                                             const std::string& dosName) {
-  if (hasRead(hostDirectory)) return std::nullopt;
-  return unreadSubfolderHost(hostDirectory, dosName, aliases_);
+  struct stat st{};
+  if (folders_.count(hostDirectory) || !pathStat(hostDirectory, st)) return std::nullopt;
+  if (histories_.count({static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)})) {
+    return std::nullopt;
+  }
+  auto signature = signatureOf(st);
+  auto key = hostDirectory + '\x1f' + dosName;
+  if (auto it = toldHosts_.find(key); it != toldHosts_.end() && it->second.folder == signature) {
+    return it->second.host;
+  }
+  auto host = unreadSubfolderHost(hostDirectory, dosName, aliases_);
+  if (host && !isRacy(signature)) {
+    if (toldHosts_.size() >= kMaxToldHosts) toldHosts_.clear();
+    toldHosts_[key] = {signature, *host};
+  }
+  return host;
 }
 
 void DosDirectoryCache::forget(const std::string& hostDirectory) { drop(hostDirectory); }

@@ -119,8 +119,15 @@ class DosDirectoryCache {
     }
   };
 
+  // A subfolder's host name told without a reading, with the signature of its folder then.
+  struct ToldHost {
+    DosSignature folder;
+    std::string host;
+  };
+
   AliasStore aliases_;
   std::unordered_map<std::string, DosFolderPtr> folders_;
+  std::unordered_map<std::string, ToldHost> toldHosts_;  // by folder, \x1f and DOS name
   // By device and inode, so a folder renamed or reached by another path keeps its names.
   // Never trimmed: dropping a history could move a name a caller holds.
   std::unordered_map<std::pair<uint64_t, uint64_t>, DosNameHistory, IdentityHash> histories_;
