@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <functional>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
@@ -94,7 +95,30 @@ AliasStem aliasStem(std::string_view name) {
 
 // The names in use while a directory is named: views of names that outlive the naming
 // (host names, earlier names, the names handed out so far).
-using TakenNames = std::unordered_set<std::string_view>;
+// The table is made for the most names it will hold and kept at most half full, so it
+// never grows: one allocation however large the directory.
+class TakenNames {
+ public:
+  explicit TakenNames(size_t most) {
+    size_t capacity = 16;
+    while (capacity < most * 2) capacity *= 2;
+    slots_.resize(capacity);
+  }
+
+  size_t count(std::string_view name) const { return slots_[slotOf(name)].empty() ? 0 : 1; }
+  void insert(std::string_view name) { slots_[slotOf(name)] = name; }
+
+ private:
+  // Where the name is, or the free slot where it belongs (names are never empty).
+  size_t slotOf(std::string_view name) const {
+    size_t mask = slots_.size() - 1;
+    size_t at = std::hash<std::string_view>()(name) & mask;
+    while (!slots_[at].empty() && slots_[at] != name) at = (at + 1) & mask;
+    return at;
+  }
+
+  std::vector<std::string_view> slots_;
+};
 
 // Hands out aliases in call order; the caller marks each one taken. Every (prefix,
 // extension, number width) counts on from its last number, and stems that share a cut
@@ -235,8 +259,8 @@ std::vector<std::string> assignDosNames(const std::vector<std::string_view>& sor
                                         const std::vector<DosNameGiven>& before,
                                         DosNamesGone& gone) {
   std::vector<std::string> names(sortedHostNames.size());  // never moved: taken views them
-  TakenNames taken;
-  taken.reserve(sortedHostNames.size() + gone.size());
+  // Each host gets one name; earlier names that left join those gone.
+  TakenNames taken(sortedHostNames.size() + gone.size() + before.size());
   keepEarlierNames(sortedHostNames, before, gone, names, taken);
   if (!gone.empty()) takeBackGoneNames(sortedHostNames, gone, names, taken);
   for (size_t i = 0; i < names.size(); ++i) {
