@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "platform/interpreter_fixture.h"
+#include "testing/interpreter_fixture.h"
 
 namespace zem {
 namespace {

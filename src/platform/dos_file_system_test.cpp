@@ -14,7 +14,7 @@
 #include <map>
 #include <set>
 
-#include "platform/interpreter_fixture.h"
+#include "testing/interpreter_fixture.h"
 #include "testing/temp_dir.h"
 
 namespace zem {

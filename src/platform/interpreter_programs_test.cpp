@@ -10,8 +10,8 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "platform/interpreter_fixture.h"
 #include "platform/programs.h"
+#include "testing/interpreter_fixture.h"
 #include "testing/temp_dir.h"
 
 namespace zem {

@@ -4,7 +4,7 @@
 
 #include <chrono>
 
-#include "platform/interpreter_fixture.h"
+#include "testing/interpreter_fixture.h"
 
 namespace zem {
 namespace {

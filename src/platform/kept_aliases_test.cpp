@@ -18,8 +18,8 @@
 
 #include "platform/alias_store.h"
 #include "platform/dos_file_system.h"
-#include "platform/interpreter_fixture.h"
 #include "platform/programs.h"
+#include "testing/interpreter_fixture.h"
 #include "testing/temp_dir.h"
 
 namespace zem {

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "platform/interpreter_fixture.h"
 #include "platform/quoting.h"
+#include "testing/interpreter_fixture.h"
 
 namespace zem {
 namespace {
