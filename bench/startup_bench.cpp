@@ -53,5 +53,15 @@ int main() {
   std::printf("  parent of 2 entries        %8.2f\n", bestSmall);
   std::printf("  parent of %d entries   %8.2f   ratio %.2f (goal <= %.1f)\n", kCrowd + 2,
               bestHuge, bestHuge / bestSmall, kGoal);
+  // Once the crowded folder has been listed, its aliases are kept, and a start reads them
+  // to tell its subfolders' names.
+  zem::bench::runShellChild(huge, {"-ns", "C:\\"}, "Esc");
+  double bestBrowsed = 1e18;
+  for (int round = 0; round < kRounds; ++round) {
+    bestSmall = std::min(bestSmall, startMs(small));
+    bestBrowsed = std::min(bestBrowsed, startMs(huge));
+  }
+  std::printf("  the same, listed once      %8.2f   ratio %.2f\n", bestBrowsed,
+              bestBrowsed / bestSmall);
   return 0;
 }

@@ -22,8 +22,11 @@ constexpr int kBusyTimeoutMs = 10000;
 
 constexpr const char* kSchema =
     "CREATE TABLE IF NOT EXISTS folder_aliases("
-    "path BLOB PRIMARY KEY, "  // the folder's canonical host path
-    "aliases BLOB NOT NULL)";  // host name NUL alias NUL ..., by host name
+    "path BLOB PRIMARY KEY, "   // the folder's canonical host path
+    "aliases BLOB NOT NULL);"   // host name NUL alias NUL ..., by host name
+    "CREATE TABLE IF NOT EXISTS subfolder_aliases("
+    "path BLOB PRIMARY KEY, "   // as above; a row wherever folder_aliases has one
+    "aliases BLOB NOT NULL)";   // the pairs that may name subfolders, alike
 
 // No host name or alias holds a NUL, so each of them ends with one.
 std::vector<char> encode(const std::vector<DosNameGiven>& aliases) {
@@ -101,15 +104,30 @@ AliasStore::~AliasStore() { close(); }
 
 std::optional<KeptAliases> AliasStore::read(const std::string& folder) {
   if (!open()) return std::nullopt;
-  return select(folder);
+  return select(select_, folder);
 }
 
-bool AliasStore::change(const std::string& folder, const Decision& decide) {
+// Read in one transaction, so that no change falls between the two questions.
+std::optional<KeptAliases> AliasStore::readSubfolders(const std::string& folder) {
+  if (!open() || !execute("BEGIN")) return std::nullopt;
+  auto kept = select(selectSubfolders_, folder);
+  bool told = kept && (exists(hasSubfolders_, folder) == true || exists(hasFolder_, folder) == false);
+  if (!execute("COMMIT") || !told) return std::nullopt;
+  return kept;
+}
+
+bool AliasStore::lacksSubfolders(const std::string& folder) {
+  if (!open()) return false;
+  return exists(hasFolder_, folder) == true && exists(hasSubfolders_, folder) == false;
+}
+
+bool AliasStore::change(const std::string& folder, const Decision& decide,
+                        const Pick& mayBeSubfolder) {
   if (!open() || !execute("BEGIN IMMEDIATE")) return false;
-  auto now = select(folder);
+  auto now = select(select_, folder);
   if (!now) return false;
   auto next = decide(*now);
-  if (next && !store(folder, *next)) return false;
+  if (next && !store(folder, *next, mayBeSubfolder)) return false;
   return execute("COMMIT");
 }
 
@@ -137,10 +155,17 @@ bool AliasStore::open() {
   // A folder's row is read once per reading; a large page cache would only keep a large
   // folder's aliases twice in memory.
   if (!execute("PRAGMA synchronous=NORMAL") || !execute("PRAGMA cache_size=-256")) return false;
+  // A store made by an earlier version lacks the second table.
+  if (!execute(kSchema)) return false;
   const std::pair<sqlite3_stmt**, const char*> statements[] = {
       {&select_, "SELECT aliases FROM folder_aliases WHERE path = ?1"},
       {&upsert_, "REPLACE INTO folder_aliases(path, aliases) VALUES(?1, ?2)"},
       {&delete_, "DELETE FROM folder_aliases WHERE path = ?1"},
+      {&selectSubfolders_, "SELECT aliases FROM subfolder_aliases WHERE path = ?1"},
+      {&upsertSubfolders_, "REPLACE INTO subfolder_aliases(path, aliases) VALUES(?1, ?2)"},
+      {&deleteSubfolders_, "DELETE FROM subfolder_aliases WHERE path = ?1"},
+      {&hasFolder_, "SELECT 1 FROM folder_aliases WHERE path = ?1"},
+      {&hasSubfolders_, "SELECT 1 FROM subfolder_aliases WHERE path = ?1"},
   };
   for (const auto& [statement, sql] : statements) {
     if (sqlite3_prepare_v2(db_, sql, -1, statement, nullptr) != SQLITE_OK) {
@@ -161,7 +186,8 @@ void AliasStore::fail(const std::string& what) {
 }
 
 void AliasStore::close() {
-  for (auto* statement : {&select_, &upsert_, &delete_}) {
+  for (auto* statement : {&select_, &upsert_, &delete_, &selectSubfolders_, &upsertSubfolders_,
+                          &deleteSubfolders_, &hasFolder_, &hasSubfolders_}) {
     sqlite3_finalize(*statement);
     *statement = nullptr;
   }
@@ -176,16 +202,16 @@ bool AliasStore::execute(const char* sql) {
 }
 
 // Reset at once, so that no read stays open to hold back the store's checkpoints.
-std::optional<KeptAliases> AliasStore::select(const std::string& folder) {
-  sqlite3_bind_blob(select_, 1, folder.data(), static_cast<int>(folder.size()), SQLITE_STATIC);
-  int result = sqlite3_step(select_);
+std::optional<KeptAliases> AliasStore::select(sqlite3_stmt* statement, const std::string& folder) {
+  sqlite3_bind_blob(statement, 1, folder.data(), static_cast<int>(folder.size()), SQLITE_STATIC);
+  int result = sqlite3_step(statement);
   KeptAliases kept;
   if (result == SQLITE_ROW) {
-    auto* blob = static_cast<const char*>(sqlite3_column_blob(select_, 0));
-    kept.bytes.assign(blob, blob + sqlite3_column_bytes(select_, 0));
+    auto* blob = static_cast<const char*>(sqlite3_column_blob(statement, 0));
+    kept.bytes.assign(blob, blob + sqlite3_column_bytes(statement, 0));
     kept.entries = decode(kept.bytes);
   }
-  sqlite3_reset(select_);
+  sqlite3_reset(statement);
   if (result != SQLITE_ROW && result != SQLITE_DONE) {
     fail(sqlite3_errstr(result));
     return std::nullopt;
@@ -193,11 +219,38 @@ std::optional<KeptAliases> AliasStore::select(const std::string& folder) {
   return kept;
 }
 
-bool AliasStore::store(const std::string& folder, const std::vector<DosNameGiven>& aliases) {
-  sqlite3_stmt* statement = aliases.empty() ? delete_ : upsert_;
+std::optional<bool> AliasStore::exists(sqlite3_stmt* statement, const std::string& folder) {
+  sqlite3_bind_blob(statement, 1, folder.data(), static_cast<int>(folder.size()), SQLITE_STATIC);
+  int result = sqlite3_step(statement);
+  sqlite3_reset(statement);
+  if (result != SQLITE_ROW && result != SQLITE_DONE) {
+    fail(sqlite3_errstr(result));
+    return std::nullopt;
+  }
+  return result == SQLITE_ROW;
+}
+
+// Both rows of the folder, or neither when it keeps no alias.
+bool AliasStore::store(const std::string& folder, const std::vector<DosNameGiven>& aliases,
+                       const Pick& mayBeSubfolder) {
+  std::vector<DosNameGiven> subfolders;
+  for (const auto& given : aliases) {
+    if (!mayBeSubfolder || mayBeSubfolder(given)) subfolders.push_back(given);
+  }
+  if (!put(upsert_, delete_, folder, aliases)) return false;
+  if (aliases.empty()) return put(upsertSubfolders_, deleteSubfolders_, folder, {});
+  return put(upsertSubfolders_, nullptr, folder, subfolders);
+}
+
+// No `erase` keeps a row even with no pairs: it says the folder has none of that kind.
+bool AliasStore::put(sqlite3_stmt* upsert, sqlite3_stmt* erase, const std::string& folder,
+                     const std::vector<DosNameGiven>& aliases) {
+  sqlite3_stmt* statement = aliases.empty() && erase ? erase : upsert;
   auto bytes = encode(aliases);
   sqlite3_bind_blob(statement, 1, folder.data(), static_cast<int>(folder.size()), SQLITE_STATIC);
-  if (!aliases.empty()) {
+  if (statement == upsert && bytes.empty()) {
+    sqlite3_bind_zeroblob(statement, 2, 0);  // a NULL would break NOT NULL
+  } else if (statement == upsert) {
     sqlite3_bind_blob(statement, 2, bytes.data(), static_cast<int>(bytes.size()), SQLITE_STATIC);
   }
   int result = sqlite3_step(statement);

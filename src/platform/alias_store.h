@@ -1,7 +1,8 @@
 // The aliases every process of the system keeps for host folders, in one SQLite file
 // beside the user's state (WAL, so readers never wait for a writer; a killed writer
 // leaves the last committed state). One row per folder, keyed by its canonical host
-// path, holds the folder's aliases by host name. A change is made under the store's write
+// path, holds the folder's aliases by host name; a second row holds those of them that
+// may name subfolders, for naming paths through the folder. A change is made under the store's write
 // lock from what the store holds at that moment, so two processes never hand out one
 // alias. When the store cannot be opened, read or written it closes for the rest of the
 // process and says so once; the caller then names folders on its own.
@@ -49,19 +50,35 @@ class AliasStore {
   // The aliases kept for a folder, none when it has none; nothing when the store failed.
   std::optional<KeptAliases> read(const std::string& folder);
 
+  // The aliases kept for those entries of a folder that may be subfolders, a few of the
+  // folder's aliases read without the rest, so that a path is named through a crowded
+  // folder without reading all it keeps. Nothing when the store failed, or when it holds
+  // the folder's aliases without saying which of them those are (a store of an earlier
+  // version); then only the whole folder's aliases tell.
+  std::optional<KeptAliases> readSubfolders(const std::string& folder);
+
   // Under the write lock: `decide` gets the folder's aliases as they are now and returns
   // all the aliases the folder keeps from now on (sorted by host name), or nothing to
-  // leave them as they are. False when the store failed.
+  // leave them as they are. `mayBeSubfolder` picks those of them readSubfolders gives
+  // (without it, all of them). False when the store failed.
   using Decision = std::function<std::optional<std::vector<DosNameGiven>>(const KeptAliases&)>;
-  bool change(const std::string& folder, const Decision& decide);
+  using Pick = std::function<bool(const DosNameGiven&)>;
+  bool change(const std::string& folder, const Decision& decide,
+              const Pick& mayBeSubfolder = {});
+  // True when the folder keeps aliases but not yet the list of readSubfolders.
+  bool lacksSubfolders(const std::string& folder);
 
  private:
   bool open();
   void fail(const std::string& what);
   void close();
   bool execute(const char* sql);
-  std::optional<KeptAliases> select(const std::string& folder);
-  bool store(const std::string& folder, const std::vector<DosNameGiven>& aliases);
+  std::optional<KeptAliases> select(sqlite3_stmt* statement, const std::string& folder);
+  std::optional<bool> exists(sqlite3_stmt* statement, const std::string& folder);
+  bool store(const std::string& folder, const std::vector<DosNameGiven>& aliases,
+             const Pick& mayBeSubfolder);
+  bool put(sqlite3_stmt* upsert, sqlite3_stmt* erase, const std::string& folder,
+           const std::vector<DosNameGiven>& aliases);
 
   std::filesystem::path file_;
   bool wanted_ = false;
@@ -70,6 +87,11 @@ class AliasStore {
   sqlite3_stmt* select_ = nullptr;
   sqlite3_stmt* upsert_ = nullptr;
   sqlite3_stmt* delete_ = nullptr;
+  sqlite3_stmt* selectSubfolders_ = nullptr;
+  sqlite3_stmt* upsertSubfolders_ = nullptr;
+  sqlite3_stmt* deleteSubfolders_ = nullptr;
+  sqlite3_stmt* hasFolder_ = nullptr;
+  sqlite3_stmt* hasSubfolders_ = nullptr;
 };
 
 }  // namespace zem

@@ -89,6 +89,46 @@ TEST(AliasStore, KeepsEachFolderForTheNextProcess) {
   EXPECT_TRUE(next.usable());
 }
 
+// The aliases that may name subfolders are read without the rest; a store of an earlier
+// version, which keeps a folder's aliases without that list, says it cannot tell until
+// the folder is kept again.
+TEST(AliasStore, SubfolderAliasesAreReadApartAndAnOlderStoreSaysItCannotTell) {
+  testing::TempDir temp;
+  auto file = temp.path() / "aliases.db";
+  const Pairs all{{"my music", "MYMUSI~1"}, {"my song.mod", "MYSONG~1.MOD"}};
+  const Pairs none;
+  AliasStore store(file);
+  auto subfolders = [&store](const std::string& folder) {
+    auto kept = store.readSubfolders(folder);
+    return kept ? std::optional(pairsOf(kept->entries)) : std::nullopt;
+  };
+  EXPECT_EQ(subfolders("/music"), std::optional(none));  // nothing kept, nothing to tell
+  auto keepAll = [&](const KeptAliases&) { return std::optional(givenOf(all)); };
+  auto onlyMusic = [](const DosNameGiven& given) { return given.hostName == "my music"; };
+  ASSERT_TRUE(store.change("/music", keepAll, onlyMusic));
+  EXPECT_EQ(subfolders("/music"), std::optional(Pairs{{"my music", "MYMUSI~1"}}));
+  ASSERT_TRUE(store.change("/songs", keepAll, [](const DosNameGiven&) { return false; }));
+  EXPECT_EQ(subfolders("/songs"), std::optional(none));
+  EXPECT_FALSE(store.lacksSubfolders("/songs"));
+
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, "DELETE FROM subfolder_aliases", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(db);
+  EXPECT_FALSE(subfolders("/music"));
+  EXPECT_TRUE(store.lacksSubfolders("/music"));
+  EXPECT_EQ(keptIn(store, "/music"), all);
+  ASSERT_TRUE(store.change("/music", keepAll, onlyMusic));
+  EXPECT_EQ(subfolders("/music"), std::optional(Pairs{{"my music", "MYMUSI~1"}}));
+  // A folder that keeps nothing any more has neither row.
+  ASSERT_TRUE(store.change("/music", [](const KeptAliases&) {
+    return std::optional(std::vector<DosNameGiven>{});
+  }));
+  EXPECT_EQ(subfolders("/music"), std::optional(none));
+  EXPECT_FALSE(store.lacksSubfolders("/music"));
+  EXPECT_TRUE(store.usable());
+}
+
 // Restores an environment variable when the test ends.
 class ScopedVariable {
  public:

@@ -153,10 +153,23 @@ std::vector<std::string> ownDosNames(const std::vector<std::string_view>& sorted
   return assignDosNames(sortedHostNames, lastNames(history), history.gone);
 }
 
+// A pair may name a subfolder when its host name is an 8.3 name, whatever it is now, or
+// when the reading found a folder, a link or an entry of unknown kind under it.
+AliasStore::Pick mayBeSubfolderIn(const Reading& reading) {
+  return [&reading](const DosNameGiven& given) {
+    if (isValidShortName(given.hostName)) return true;
+    auto at = std::lower_bound(reading.hostNames.begin(), reading.hostNames.end(), given.hostName);
+    if (at == reading.hostNames.end() || *at != given.hostName) return true;
+    auto kind = reading.kinds[static_cast<size_t>(at - reading.hostNames.begin())];
+    return kind == DosEntryKind::Directory || kind == DosEntryKind::Ask;
+  };
+}
+
 // With the store: the reading is named around the aliases kept for the folder. When that
-// would change what is kept (new aliases, files gone), the folder is read and named again
-// under the store's write lock and the outcome kept, so that no other process can give
-// the same alias meanwhile. False when the store failed.
+// would change what is kept (new aliases, files gone), or the store lacks the folder's
+// list of subfolder aliases, the folder is read and named again under the store's write
+// lock and the outcome kept, so that no other process can give the same alias meanwhile.
+// False when the store failed.
 bool keptDosNames(AliasStore& store, const std::string& directory, Reading& reading,
                   const DosNameHistory& history, std::vector<std::string>& names) {
   // The store knows a folder by its path with links resolved, whatever path led to it.
@@ -166,16 +179,20 @@ bool keptDosNames(AliasStore& store, const std::string& directory, Reading& read
   if (!kept) return false;
   auto shown = lastNames(history);
   names = assignKeptDosNames(reading.hostNames, kept->entries, shown);
-  if (sameAliasesAmong(reading.hostNames, names, kept->entries)) return true;
-  return store.change(folder, [&](const KeptAliases& now)
-                                  -> std::optional<std::vector<DosNameGiven>> {
-    auto fresh = readAgain(directory);
-    if (!fresh) return std::nullopt;  // gone meanwhile: nothing worth keeping
-    reading = std::move(*fresh);
-    names = assignKeptDosNames(reading.hostNames, now.entries, shown);
-    if (sameAliasesAmong(reading.hostNames, names, now.entries)) return std::nullopt;
-    return aliasesAmong(reading.hostNames, names);
-  });
+  if (sameAliasesAmong(reading.hostNames, names, kept->entries) &&
+      !store.lacksSubfolders(folder)) {
+    return true;
+  }
+  return store.change(
+      folder,
+      [&](const KeptAliases& now) -> std::optional<std::vector<DosNameGiven>> {
+        auto fresh = readAgain(directory);
+        if (!fresh) return std::nullopt;  // gone meanwhile: nothing worth keeping
+        reading = std::move(*fresh);
+        names = assignKeptDosNames(reading.hostNames, now.entries, shown);
+        return aliasesAmong(reading.hostNames, names);
+      },
+      mayBeSubfolderIn(reading));
 }
 
 // Names the sorted entries and notes where each one was read.

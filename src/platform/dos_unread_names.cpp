@@ -43,13 +43,14 @@ class UnreadFolder {
            S_ISDIR(st.st_mode);
   }
 
-  // Nothing when the store failed; no aliases without a store.
+  // The kept aliases that may name subfolders; nothing when the store failed or cannot
+  // tell them apart; none without a store.
   const std::vector<DosNameGiven>* kept() {
     if (!store_.usable()) return &kNone;
     if (!kept_) {
       auto canonical = canonicalHostPath(path_);
       if (canonical.empty()) return nullptr;
-      kept_ = store_.read(canonical);
+      kept_ = store_.readSubfolders(canonical);
     }
     return kept_ ? &kept_->entries : nullptr;
   }
