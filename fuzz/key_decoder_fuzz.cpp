@@ -17,8 +17,10 @@ using Match = KeyDecode::Match;
 // Longer than any sequence the decoder waits for.
 constexpr size_t kLongestWait = 32;
 
-constexpr std::array<Key, 8> kExtendedKeys = {keys::Home, keys::Up,  keys::PgUp, keys::Left,
-                                              keys::Right, keys::End, keys::Down, keys::PgDn};
+// The extended keys console/key.h names.
+constexpr std::array<Key, 9> kExtendedKeys = {keys::F1,   keys::Home,  keys::Up,
+                                              keys::PgUp, keys::Left,  keys::Right,
+                                              keys::End,  keys::Down,  keys::PgDn};
 
 void checkKey(Key key) {
   if (key.kind != Key::Kind::Extended) return;
