@@ -35,7 +35,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kRepeats = 9;  // the best run of each side is the least disturbed one
+// The best run of each side is the least disturbed one; small folders get more runs, as
+// a moment's disturbance weighs more on them.
+int repeatsFor(int count) { return std::max(9, 40000 / count); }
 constexpr double kGoal = 1.2;
 
 // The host name of song k: an 8.3 name, or a long one that needs an alias.
@@ -146,7 +148,7 @@ Figure measure(int count, SongName nameOf) {
   size_t sink = baselineLoad(temp.path() / "mods");
   Figure figure;
   // Runs alternate, so a busy moment of the machine falls on both sides alike.
-  for (int run = 0; run < kRepeats; ++run) {
+  for (int run = 0; run < repeatsFor(count); ++run) {
     figure.shell = std::min(figure.shell, millisecondsOf([&] { shellLoad(temp.path(), store); }));
     figure.baseline = std::min(
         figure.baseline, millisecondsOf([&] { sink += baselineLoad(temp.path() / "mods"); }));
@@ -166,8 +168,8 @@ int main() {
   const Kind kinds[] = {{"8.3 names", shortName},
                         {"long names", longName},
                         {"long names that begin alike", alikeName}};
-  std::printf("warm load against list + open/fstat/read/close, best of %d (goal <= %.1f)\n",
-              kRepeats, kGoal);
+  std::printf("warm load against list + open/fstat/read/close, best of 9 to 40 (goal <= %.1f)\n",
+              kGoal);
   std::printf("%-28s %8s %10s %12s %7s\n", "", "files", "shell ms", "baseline ms", "ratio");
   int over = 0;
   for (const Kind& kind : kinds) {
