@@ -61,4 +61,16 @@ std::string backgroundParameters(ColourDepth depth, int dosColour) {
   return exactParameters(depth, "48", dosColour & 7);
 }
 
+std::string colourChange(ColourDepth depth, int from, uint8_t to) {
+  const int foreground = to & 15;
+  const int background = (to >> 4) & 7;
+  std::string parameters;
+  if (from < 0 || (from & 15) != foreground) parameters = foregroundParameters(depth, foreground);
+  if (from < 0 || ((from >> 4) & 7) != background) {
+    if (!parameters.empty()) parameters += ';';
+    parameters += backgroundParameters(depth, background);
+  }
+  return parameters.empty() ? parameters : "\x1b[" + parameters + "m";
+}
+
 }  // namespace zem

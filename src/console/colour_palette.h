@@ -28,4 +28,9 @@ const VgaColour& vgaColour(int dosColour);
 std::string foregroundParameters(ColourDepth depth, int dosColour);
 std::string backgroundParameters(ColourDepth depth, int dosColour);
 
+// The sequence that takes the terminal from the colours of attribute `from` (-1: none
+// named since a reset) to those of `to`, naming only the colour that changes; empty when
+// neither does. The blink bit plays no part.
+std::string colourChange(ColourDepth depth, int from, uint8_t to);
+
 }  // namespace zem

@@ -76,5 +76,30 @@ TEST(ColourPalette, Parameters) {
   EXPECT_EQ(backgroundParameters(ColourDepth::Direct, 4), "48;2;170;0;0");
 }
 
+// Only the colour that changes is named; after a reset both are.
+TEST(ColourPalette, ChangesNameOnlyWhatChanges) {
+  struct Case {
+    ColourDepth depth;
+    int from;
+    uint8_t to;
+    const char* sequence;
+  };
+  const Case cases[] = {
+      {ColourDepth::Ansi16, -1, 0x1e, "\x1b[93;44m"},
+      {ColourDepth::Ansi16, 0x1e, 0x1e, ""},
+      {ColourDepth::Ansi16, 0x1e, 0x9e, ""},  // the blink bit shows no colour
+      {ColourDepth::Ansi16, 0x1e, 0x1f, "\x1b[97m"},
+      {ColourDepth::Ansi16, 0x1e, 0x0e, "\x1b[40m"},
+      {ColourDepth::Ansi16, 0x1e, 0x70, "\x1b[30;47m"},
+      {ColourDepth::Indexed256, -1, 0x7f, "\x1b[38;5;231;48;5;248m"},
+      {ColourDepth::Indexed256, 0x0f, 0x7f, "\x1b[48;5;248m"},
+      {ColourDepth::Direct, 0x7f, 0x78, "\x1b[38;2;85;85;85m"},
+      {ColourDepth::Direct, -1, 0x41, "\x1b[38;2;0;0;170;48;2;170;0;0m"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(colourChange(c.depth, c.from, c.to), c.sequence) << c.from << " to " << int(c.to);
+  }
+}
+
 }  // namespace
 }  // namespace zem

@@ -330,7 +330,8 @@ TEST(TerminalBackendSize, TheStartSizeComesBackWithTheLastScreenInIt) {
   const std::string last = written.substr(back);
   EXPECT_NE(last.find("\x1b[2J"), std::string::npos);
   EXPECT_EQ(count(last, "Notice line"), 15u);
-  const std::string cursorBelowTheNotice = "\x1b[16;1H\x1b[0m\x1b[?25h";
+  const std::string cursorBelowTheNotice =
+      TerminalRenderer::cursorTo(16, 1) + "\x1b[0m\x1b[?25h";
   EXPECT_EQ(last.substr(last.size() - cursorBelowTheNotice.size()), cursorBelowTheNotice);
 }
 

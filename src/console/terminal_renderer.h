@@ -1,10 +1,15 @@
-// Turns the cell grid into the bytes that show it on an ANSI terminal. It remembers
-// what it last sent (cells, attribute, real cursor position) and sends only changes;
-// after invalidate() the next frame clears the terminal and draws everything. Colours
+// Turns the cell grid into the bytes that show it on an ANSI terminal. It remembers what
+// the terminal holds (cells, colours, the real cursor position) and sends only changes:
+// colour sequences name only the colour that changes, a short gap between changed cells
+// is written over rather than jumped, and where a band of rows moved one row up or down
+// (a list that scrolls) the terminal scrolls them itself when that costs fewer bytes.
+// After invalidate() the next frame clears the terminal and draws everything. Colours
 // go out in the depth the terminal takes (see colour_palette.h).
 #pragma once
 
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "console/colour_palette.h"
 #include "console/screen_grid.h"
@@ -25,20 +30,34 @@ class TerminalRenderer {
   }
 
   static std::string cursorTo(int row, int column);
-  static std::string attributeSequence(uint8_t attribute,
-                                       ColourDepth depth = ColourDepth::Ansi16);
 
  private:
-  void moveTo(std::string& out, int row, int column);
-  void drawCell(std::string& out, int row, int column, Cell cell);
+  // What the terminal holds, as far as it is known.
+  struct Terminal {
+    ScreenGrid cells;
+    std::vector<bool> rowKnown;  // false for a row a scroll uncovered
+    int attribute = -1;          // the colours last named; -1: none since a reset
+    int row = 0;                 // the real cursor; 0: unknown
+    int column = 0;
+  };
+  // Rows top to bottom move one row: up for a shift of 1, down for -1.
+  struct RowScroll {
+    int top, bottom, shift;
+  };
+
+  void clear(int rows);
+  std::string changedCells(const ScreenGrid& grid, bool cleared);
+  std::optional<RowScroll> movedRows(const ScreenGrid& grid) const;
+  std::string scroll(Terminal& terminal, RowScroll moved) const;
+  std::string changes(Terminal& terminal, const ScreenGrid& grid) const;
+  void reach(std::string& out, Terminal& terminal, const ScreenGrid& grid, int row,
+             int column) const;
+  void drawCell(std::string& out, Terminal& terminal, int row, int column, Cell cell) const;
   void placeCursor(std::string& out, const ScreenGrid& grid);
 
   ColourDepth depth_;
   bool valid_ = false;
-  ScreenGrid shown_;
-  int sentAttribute_ = -1;  // -1: unknown
-  int realRow_ = 0;         // 0: unknown
-  int realColumn_ = 0;
+  Terminal terminal_;
   bool cursorShown_ = true;  // a fresh terminal shows its cursor
 };
 
