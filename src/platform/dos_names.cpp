@@ -89,7 +89,7 @@ AliasStem aliasStem(std::string_view name) {
     stem.base = aliasPart(name.substr(0, dot), kAliasBaseWidth);
     stem.extension = aliasPart(name.substr(dot + 1), kExtensionWidth);
   }
-  if (stem.base.empty()) stem.base = "_";
+  if (stem.base.empty()) stem.base.push_back('_');
   return stem;
 }
 
