@@ -131,10 +131,12 @@ int16_t sizeKbFromLength(int64_t length) {
 
 bool readCatalogue(Catalogue& catalogue, int16_t total, FileSystem& files, Console& console) {
   showReadingLine(console);
-  std::vector<CatalogueEntry> entries;
+  // The entries read take the place of the scan's empty ones, in the room they had.
+  std::vector<CatalogueEntry>& entries = catalogue.entries;
+  entries.clear();
+  entries.reserve(static_cast<size_t>(std::max<int16_t>(total, 1)));  // the scan's count
   bool complete = true;
   std::vector<std::string> names = files.listPlainFiles(catalogue.currentPath + "*.*");
-  entries.reserve(static_cast<size_t>(std::max<int16_t>(total, 1)));  // the scan's count
   std::unique_ptr<FolderReader> folder = files.openFolder(catalogue.currentPath);
   ProgressLine progress(console);
   for (const auto& name : names) {
@@ -148,7 +150,6 @@ bool readCatalogue(Catalogue& catalogue, int16_t total, FileSystem& files, Conso
   }
   if (entries.empty()) entries.push_back({"", std::string(kPlaceholderTitle), 0});
   for (auto& entry : entries) entry.songTitle = fitTitle(std::move(entry.songTitle));
-  catalogue.entries = std::move(entries);
   return complete;
 }
 
