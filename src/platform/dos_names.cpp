@@ -159,7 +159,7 @@ class AliasMaker {
 // that left.
 void keepEarlierNames(const std::vector<std::string_view>& hosts,
                       const std::vector<DosNameGiven>& before, DosNamesGone& gone,
-                      std::vector<std::string>& names, TakenNames& taken) {
+                      std::vector<std::string>& names) {
   auto leave = [&gone](const DosNameGiven& given) {
     gone.insert_or_assign(std::string(given.hostName), std::string(given.dosName));
   };
@@ -168,7 +168,6 @@ void keepEarlierNames(const std::vector<std::string_view>& hosts,
     while (next < before.size() && before[next].hostName < hosts[i]) leave(before[next++]);
     if (next < before.size() && before[next].hostName == hosts[i]) {
       names[i] = before[next++].dosName;
-      taken.insert(names[i]);
     }
   }
   while (next < before.size()) leave(before[next++]);
@@ -259,9 +258,12 @@ std::vector<std::string> assignDosNames(const std::vector<std::string_view>& sor
                                         const std::vector<DosNameGiven>& before,
                                         DosNamesGone& gone) {
   std::vector<std::string> names(sortedHostNames.size());  // never moved: taken views them
-  // Each host gets one name; earlier names that left join those gone.
-  TakenNames taken(sortedHostNames.size() + gone.size() + before.size());
-  keepEarlierNames(sortedHostNames, before, gone, names, taken);
+  keepEarlierNames(sortedHostNames, before, gone, names);
+  // What is taken from now on: one name per host, and the names of those gone.
+  TakenNames taken(sortedHostNames.size() + gone.size());
+  for (const auto& name : names) {
+    if (!name.empty()) taken.insert(name);
+  }
   if (!gone.empty()) takeBackGoneNames(sortedHostNames, gone, names, taken);
   for (size_t i = 0; i < names.size(); ++i) {
     auto host = sortedHostNames[i];
