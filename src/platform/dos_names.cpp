@@ -259,6 +259,10 @@ std::vector<std::string> assignDosNames(const std::vector<std::string_view>& sor
                                         DosNamesGone& gone) {
   std::vector<std::string> names(sortedHostNames.size());  // never moved: taken views them
   keepEarlierNames(sortedHostNames, before, gone, names);
+  // A folder named as before needs nothing more, and no table of what is taken.
+  if (std::none_of(names.begin(), names.end(), [](const std::string& n) { return n.empty(); })) {
+    return names;
+  }
   // What is taken from now on: one name per host, and the names of those gone.
   TakenNames taken(sortedHostNames.size() + gone.size());
   for (const auto& name : names) {
