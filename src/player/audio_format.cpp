@@ -1,4 +1,4 @@
-// Float samples to the stored forms: 8-bit unsigned, 16-bit signed, 32-bit float.
+// Float and 16-bit samples to the stored forms: 8-bit unsigned, 16-bit signed, 32-bit float.
 #include "player/audio_format.h"
 
 #include <algorithm>
@@ -46,6 +46,24 @@ std::vector<uint8_t> encodeSamples(const float* samples, size_t count, SampleTyp
       case SampleType::Float32:
         putLittle32(&bytes[4 * i], std::bit_cast<uint32_t>(std::clamp(samples[i], -1.0f, 1.0f)));
         break;
+    }
+  }
+  return bytes;
+}
+
+std::vector<uint8_t> encodeSamples(const int16_t* samples, size_t count, SampleType type) {
+  if (type == SampleType::Signed16 && std::endian::native == std::endian::little) {
+    const uint8_t* stored = reinterpret_cast<const uint8_t*>(samples);  // already the stored form
+    return std::vector<uint8_t>(stored, stored + 2 * count);
+  }
+  std::vector<uint8_t> bytes(count * bytesPerSample(type));
+  for (size_t i = 0; i < count; ++i) {
+    switch (type) {
+      case SampleType::Unsigned8:
+        bytes[i] = static_cast<uint8_t>(std::min(roundedQuotient(samples[i], 256), 127L) + 128);
+        break;
+      case SampleType::Signed16: putLittle16(&bytes[2 * i], samples[i]); break;
+      case SampleType::Float32: putLittle32(&bytes[4 * i], std::bit_cast<uint32_t>(samples[i] / 32768.0f)); break;
     }
   }
   return bytes;

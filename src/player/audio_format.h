@@ -1,5 +1,5 @@
-// What the player hands to an output: interleaved float frames in -1..1, and the form the
-// output stores or plays them in.
+// What the player hands to an output: interleaved frames of 16-bit samples or of floats
+// in -1..1, and the form the output stores or plays them in.
 #pragma once
 
 #include <cstddef>
@@ -19,7 +19,15 @@ struct AudioFormat {
 
 int bytesPerSample(SampleType type);
 
-// The samples in the output's form, little-endian as WAV and the device take them.
+// The samples in the output's form, little-endian as WAV and the device take them. A
+// 16-bit sample s is stored as the float s / 32768 is.
 std::vector<uint8_t> encodeSamples(const float* samples, size_t count, SampleType type);
+std::vector<uint8_t> encodeSamples(const int16_t* samples, size_t count, SampleType type);
+
+// value / divisor (above 0) to the nearest whole number, halves away from zero as
+// std::lround rounds them.
+inline long roundedQuotient(long value, long divisor) {
+  return value >= 0 ? (value + divisor / 2) / divisor : -((-value + divisor / 2) / divisor);
+}
 
 }  // namespace zem

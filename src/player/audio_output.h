@@ -15,8 +15,10 @@ class AudioOutput {
 
   // Opens with the format; false and a one-line message when it cannot.
   virtual bool open(const AudioFormat& format, std::string& error) = 0;
-  // `frames` interleaved frames of the opened channel count; false when it failed.
+  // `frames` interleaved frames of the opened channel count, of floats or of 16-bit
+  // samples; false when it failed.
   virtual bool write(const float* samples, size_t frames) = 0;
+  virtual bool write(const int16_t* samples, size_t frames) = 0;
   // Plays what is queued to its end (the device) or completes the file.
   virtual void finish() = 0;
   // Drops what is queued: the user moved on.

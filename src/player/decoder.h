@@ -1,12 +1,15 @@
-// A module decoder: turns a module file's bytes into stereo float frames, and tells what
-// the song is and what each channel plays at the moment. Three engines stand behind it:
-// libopenmpt with 16-bit output (ZEM.EXE), libopenmpt with float output (ZEM32.EXE),
-// libxmp (VOK.EXE).
+// A module decoder: turns a module file's bytes into stereo frames, 16-bit or float, and
+// tells what the song is and what each channel plays at the moment. Three engines stand
+// behind it: libopenmpt with 16-bit output (ZEM.EXE), libopenmpt with float output
+// (ZEM32.EXE), libxmp (VOK.EXE).
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "player/audio_format.h"
 
 namespace zem {
 
@@ -63,8 +66,13 @@ class Decoder {
   virtual SongPosition position() const = 0;
   // One entry per channel, as of the last render.
   virtual const std::vector<ChannelState>& channels() const = 0;
-  // Up to `frames` interleaved stereo frames; fewer, or 0, at the song's end.
+  // The form the engine makes its samples in: Signed16 or Float32. Asked for the other
+  // form, the decoder converts.
+  virtual SampleType sampleType() const = 0;
+  // Up to `frames` interleaved stereo frames; fewer, or 0, at the song's end. Floats are
+  // in -1..1.
   virtual size_t render(float* stereo, size_t frames) = 0;
+  virtual size_t render(int16_t* stereo, size_t frames) = 0;
   // Plays on from the first row of the order position (0-based, within the song).
   virtual void jumpToOrder(int order) = 0;
 };

@@ -5,7 +5,6 @@
 #include <chrono>
 #include <thread>
 
-
 #include "player/audio_output.h"
 
 namespace zem {
@@ -55,18 +54,11 @@ class DeviceOutput : public AudioOutput {
   }
 
   bool write(const float* samples, size_t frames) override {
-    std::vector<uint8_t> bytes = encodeSamples(samples, frames * format_.channels, format_.sampleType);
-    const size_t frameBytes = format_.channels * bytesPerSample(format_.sampleType);
-    size_t done = 0;
-    while (done < frames) {
-      snd_pcm_sframes_t written = snd_pcm_writei(pcm_, bytes.data() + done * frameBytes, frames - done);
-      // An underrun (the user paused) or a suspend: start the stream again.
-      if (written < 0) written = snd_pcm_recover(pcm_, static_cast<int>(written), 1);
-      if (written < 0) return false;
-      done += static_cast<size_t>(written);
-    }
-    keepPace(frames);
-    return true;
+    return play(encodeSamples(samples, frames * format_.channels, format_.sampleType), frames);
+  }
+
+  bool write(const int16_t* samples, size_t frames) override {
+    return play(encodeSamples(samples, frames * format_.channels, format_.sampleType), frames);
   }
 
   void finish() override {
@@ -83,6 +75,20 @@ class DeviceOutput : public AudioOutput {
   bool isLive() const override { return true; }
 
  private:
+  bool play(const std::vector<uint8_t>& bytes, size_t frames) {
+    const size_t frameBytes = format_.channels * bytesPerSample(format_.sampleType);
+    size_t done = 0;
+    while (done < frames) {
+      snd_pcm_sframes_t written = snd_pcm_writei(pcm_, bytes.data() + done * frameBytes, frames - done);
+      // An underrun (the user paused) or a suspend: start the stream again.
+      if (written < 0) written = snd_pcm_recover(pcm_, static_cast<int>(written), 1);
+      if (written < 0) return false;
+      done += static_cast<size_t>(written);
+    }
+    keepPace(frames);
+    return true;
+  }
+
   // A card holds the player back by itself; a device without hardware (the null device)
   // takes everything at once, so the player waits until the sound would have been played.
   void keepPace(size_t frames) {

@@ -1,8 +1,9 @@
 // The steps between the decoder and the output that the options set: stereo separation,
-// volume and the mono mix.
+// volume and the mono mix, on floats, and the volume and the mono mix on 16-bit samples.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 namespace zem {
 
@@ -15,5 +16,9 @@ void applyVolume(float* samples, size_t count, int volume);
 
 // Puts the mean of each frame's two sides into the first `frames` samples.
 void mixToMono(float* stereo, size_t frames);
+
+// The volume, and the mono mix when `mono`, on 16-bit stereo frames at full separation:
+// each sample rounded once, to the value the float steps and the 16-bit store give.
+void mixSixteenBit(int16_t* stereo, size_t frames, int volume, bool mono);
 
 }  // namespace zem

@@ -43,5 +43,45 @@ TEST(MixStage, SamplesAreStoredClampedInEachForm) {
             (std::vector<uint8_t>{0x00, 0x00, 0x80, 0x3f}));  // 2.0 is kept at 1.0
 }
 
+// Every 16-bit value, stored from the 16-bit form, is stored as its float s / 32768 is.
+TEST(MixStage, SixteenBitSamplesAreStoredAsTheirFloatsAre) {
+  std::vector<int16_t> samples;
+  std::vector<float> floats;
+  for (int s = -32768; s <= 32767; ++s) {
+    samples.push_back(static_cast<int16_t>(s));
+    floats.push_back(s / 32768.0f);
+  }
+  for (SampleType type : {SampleType::Unsigned8, SampleType::Signed16, SampleType::Float32})
+    EXPECT_EQ(encodeSamples(samples.data(), samples.size(), type), encodeSamples(floats.data(), floats.size(), type))
+        << static_cast<int>(type);
+}
+
+// The 16-bit volume and mono mix store the very samples the float steps do, at every
+// volume, over the whole range of both sides (the ends and the halves that round away).
+TEST(MixStage, SixteenBitMixStoresWhatTheFloatStepsStore) {
+  std::vector<int16_t> frames;
+  for (int s = -32768; s <= 32767; ++s) {
+    frames.push_back(static_cast<int16_t>(s));
+    frames.push_back(static_cast<int16_t>((s + 32768) * 7919 % 65536 - 32768));  // every value, in another order
+  }
+  for (int16_t edge : {-32768, -32767, -1, 0, 1, 32767})
+    for (int16_t other : {-32768, -1, 1, 32767}) frames.insert(frames.end(), {edge, other});
+  const size_t count = frames.size() / 2;
+  for (bool mono : {false, true}) {
+    for (int volume = 1; volume <= 64; ++volume) {
+      std::vector<float> floats;
+      for (int16_t s : frames) floats.push_back(s / 32768.0f);
+      applyVolume(floats.data(), floats.size(), volume);
+      if (mono) mixToMono(floats.data(), count);
+      std::vector<int16_t> samples = frames;
+      mixSixteenBit(samples.data(), count, volume, mono);
+      const size_t stored = mono ? count : 2 * count;
+      ASSERT_EQ(encodeSamples(samples.data(), stored, SampleType::Signed16),
+                encodeSamples(floats.data(), stored, SampleType::Signed16))
+          << "volume " << volume << (mono ? " mono" : " stereo");
+    }
+  }
+}
+
 }  // namespace
 }  // namespace zem

@@ -8,6 +8,7 @@ class NullOutput : public AudioOutput {
  public:
   bool open(const AudioFormat&, std::string&) override { return true; }
   bool write(const float*, size_t) override { return true; }
+  bool write(const int16_t*, size_t) override { return true; }
   void finish() override {}
   bool isLive() const override { return false; }
 };

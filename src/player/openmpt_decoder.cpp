@@ -1,6 +1,7 @@
-// The libopenmpt engines: one renders 16-bit samples, the other floats. Both render at
-// full stereo separation; the player's mixing stage narrows or widens it. What a channel
-// plays is read from the pattern cell of each new row; its level from the engine's meters.
+// The libopenmpt engines: one renders 16-bit samples (its floats are made from them), the
+// other floats. Both render at full stereo separation; the player's mixing stage narrows
+// or widens it. What a channel plays is read from the pattern cell of each new row; its
+// level from the engine's meters.
 #include <libopenmpt/libopenmpt.hpp>
 
 #include <algorithm>
@@ -84,11 +85,12 @@ class OpenMptDecoder : public Decoder {
 
   const std::vector<ChannelState>& channels() const override { return channels_; }
 
-  size_t render(float* stereo, size_t frames) override {
-    size_t done = renderSamples(stereo, frames);
-    readRow();
-    readLevels();
-    return done;
+  SampleType sampleType() const override { return float_ ? SampleType::Float32 : SampleType::Signed16; }
+
+  size_t render(float* stereo, size_t frames) override { return followed(renderFloats(stereo, frames)); }
+
+  size_t render(int16_t* stereo, size_t frames) override {
+    return followed(module_.read_interleaved_stereo(rate_, frames, stereo));
   }
 
   void jumpToOrder(int order) override {
@@ -97,11 +99,19 @@ class OpenMptDecoder : public Decoder {
   }
 
  private:
-  size_t renderSamples(float* stereo, size_t frames) {
+  // The 16-bit engine's own samples, as floats.
+  size_t renderFloats(float* stereo, size_t frames) {
     if (float_) return module_.read_interleaved_stereo(rate_, frames, stereo);
     scratch_.resize(2 * frames);
     size_t done = module_.read_interleaved_stereo(rate_, frames, scratch_.data());
     for (size_t i = 0; i < 2 * done; ++i) stereo[i] = scratch_[i] / 32768.0f;
+    return done;
+  }
+
+  // What the channels play after a render.
+  size_t followed(size_t done) {
+    readRow();
+    readLevels();
     return done;
   }
 

@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <limits>
 
-#include "player/mix_stage.h"
 #include "player/playlist.h"
+#include "player/render_path.h"
 
 namespace zem {
 namespace {
@@ -133,8 +133,7 @@ bool Player::loops() const {
 }
 
 Player::SongEnd Player::playSong(Decoder& decoder) {
-  std::unique_ptr<AudioEffect> effect = songEffect();
-  std::vector<float> chunk(2 * kChunkFrames);
+  RenderPath path(decoder, format_, setup_.options.stereoPanning, songEffect());
   const uint64_t limit = setup_.secondsLimit ? static_cast<uint64_t>(*setup_.secondsLimit * format_.rate)
                                              : std::numeric_limits<uint64_t>::max();
   const uint64_t updateFrames = static_cast<uint64_t>(format_.rate / kUpdatesPerSecond);
@@ -153,10 +152,9 @@ Player::SongEnd Player::playSong(Decoder& decoder) {
       ui_.idle();
       continue;
     }
-    size_t frames = decoder.render(chunk.data(), std::min<uint64_t>(kChunkFrames, limit - rendered));
+    size_t frames = path.render(std::min<uint64_t>(kChunkFrames, limit - rendered), volume_);
     if (frames == 0) return SongEnd::Finished;
-    processChunk(chunk, frames, effect.get());
-    if (!output_.write(chunk.data(), frames)) {
+    if (!path.write(output_, frames)) {
       fail("The sound output failed");
       return SongEnd::Quit;
     }
@@ -213,13 +211,6 @@ void Player::jumpOrder(Decoder& decoder, int step) {
 std::unique_ptr<AudioEffect> Player::songEffect() {
   if (effect_ <= 0) return nullptr;
   return makeEffect(setup_.effects.at(effect_), format_.rate).effect;
-}
-
-void Player::processChunk(std::vector<float>& chunk, size_t frames, AudioEffect* effect) {
-  applySeparation(chunk.data(), frames, setup_.options.stereoPanning);
-  if (effect) effect->process(chunk.data(), frames);
-  applyVolume(chunk.data(), 2 * frames, volume_);
-  if (format_.channels == 1) mixToMono(chunk.data(), frames);
 }
 
 }  // namespace zem

@@ -65,7 +65,6 @@ class Player {
   void jumpOrder(Decoder& decoder, int step);
   PlayerStatus status(const Decoder& decoder, bool paused) const;
   std::unique_ptr<AudioEffect> songEffect();
-  void processChunk(std::vector<float>& chunk, size_t frames, AudioEffect* effect);
 
   const PlayerSetup& setup_;
   FileSystem& files_;

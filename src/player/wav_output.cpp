@@ -51,10 +51,11 @@ class WavOutput : public AudioOutput {
   }
 
   bool write(const float* samples, size_t frames) override {
-    if (!file_) return false;
-    std::vector<uint8_t> bytes = encodeSamples(samples, frames * format_.channels, format_.sampleType);
-    dataBytes_ += bytes.size();
-    return writeBytes(bytes);
+    return file_ && writeData(encodeSamples(samples, frames * format_.channels, format_.sampleType));
+  }
+
+  bool write(const int16_t* samples, size_t frames) override {
+    return file_ && writeData(encodeSamples(samples, frames * format_.channels, format_.sampleType));
   }
 
   void finish() override {
@@ -68,6 +69,11 @@ class WavOutput : public AudioOutput {
   bool isLive() const override { return false; }
 
  private:
+  bool writeData(const std::vector<uint8_t>& bytes) {
+    dataBytes_ += bytes.size();
+    return writeBytes(bytes);
+  }
+
   bool writeBytes(const std::vector<uint8_t>& bytes) {
     return std::fwrite(bytes.data(), 1, bytes.size(), file_) == bytes.size();
   }

@@ -107,16 +107,14 @@ class XmpDecoder : public Decoder {
 
   const std::vector<ChannelState>& channels() const override { return channels_; }
 
+  SampleType sampleType() const override { return SampleType::Signed16; }
+
   size_t render(float* stereo, size_t frames) override {
-    size_t done = 0;
-    while (done < frames) {
-      if (pendingAt_ == pending_.size() && !nextTick()) break;
-      size_t take = std::min(frames - done, (pending_.size() - pendingAt_) / 2);
-      for (size_t i = 0; i < 2 * take; ++i) stereo[2 * done + i] = pending_[pendingAt_ + i] / 32768.0f;
-      pendingAt_ += 2 * take;
-      done += take;
-    }
-    return done;
+    return renderAs(stereo, frames, [](int16_t sample) { return sample / 32768.0f; });
+  }
+
+  size_t render(int16_t* stereo, size_t frames) override {
+    return renderAs(stereo, frames, [](int16_t sample) { return sample; });
   }
 
   // libxmp moves at its next tick; what is buffered of the old place is dropped, and the
@@ -131,6 +129,20 @@ class XmpDecoder : public Decoder {
   }
 
  private:
+  // The buffered ticks' samples, each in the form `convert` makes.
+  template <typename Sample, typename Convert>
+  size_t renderAs(Sample* stereo, size_t frames, Convert convert) {
+    size_t done = 0;
+    while (done < frames) {
+      if (pendingAt_ == pending_.size() && !nextTick()) break;
+      size_t take = std::min(frames - done, (pending_.size() - pendingAt_) / 2);
+      for (size_t i = 0; i < 2 * take; ++i) stereo[2 * done + i] = convert(pending_[pendingAt_ + i]);
+      pendingAt_ += 2 * take;
+      done += take;
+    }
+    return done;
+  }
+
   bool nextTick() {
     if (ended_ || xmp_play_frame(context_) != 0) return false;
     xmp_frame_info frame;
