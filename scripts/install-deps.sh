@@ -8,6 +8,7 @@ packages=(
   libopenmpt-dev libxmp-dev libpulse-dev libasound2-dev libasound2-plugins alsa-utils
   unzip zip arj lhasa
   tmux sox
+  openmpt123  # bench/player_render_bench.cpp: the reference render
   clang libclang-rt-dev  # fuzz/run.sh: clang with libFuzzer
 )
 
