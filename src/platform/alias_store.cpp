@@ -26,7 +26,16 @@ constexpr const char* kSchema =
     "aliases BLOB NOT NULL);"   // host name NUL alias NUL ..., by host name
     "CREATE TABLE IF NOT EXISTS subfolder_aliases("
     "path BLOB PRIMARY KEY, "   // as above; a row wherever folder_aliases has one
-    "aliases BLOB NOT NULL)";   // the pairs that may name subfolders, alike
+    "aliases BLOB NOT NULL);"   // the pairs that may name subfolders, alike
+    // A folder's aliases changed by a program of an earlier version, which knows nothing
+    // of the second row, must not leave that row behind: every change drops it, and this
+    // version writes it again after its own change.
+    "CREATE TRIGGER IF NOT EXISTS folder_aliases_added AFTER INSERT ON folder_aliases "
+    "BEGIN DELETE FROM subfolder_aliases WHERE path = NEW.path; END;"
+    "CREATE TRIGGER IF NOT EXISTS folder_aliases_changed AFTER UPDATE ON folder_aliases "
+    "BEGIN DELETE FROM subfolder_aliases WHERE path = OLD.path OR path = NEW.path; END;"
+    "CREATE TRIGGER IF NOT EXISTS folder_aliases_removed AFTER DELETE ON folder_aliases "
+    "BEGIN DELETE FROM subfolder_aliases WHERE path = OLD.path; END";
 
 // No host name or alias holds a NUL, so each of them ends with one.
 std::vector<char> encode(const std::vector<DosNameGiven>& aliases) {

@@ -120,6 +120,18 @@ TEST(AliasStore, SubfolderAliasesAreReadApartAndAnOlderStoreSaysItCannotTell) {
   EXPECT_EQ(keptIn(store, "/music"), all);
   ASSERT_TRUE(store.change("/music", keepAll, onlyMusic));
   EXPECT_EQ(subfolders("/music"), std::optional(Pairs{{"my music", "MYMUSI~1"}}));
+  // A program of an earlier version changes the folder's aliases alone: the list it
+  // does not know of goes with the change.
+  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, "REPLACE INTO folder_aliases(path, aliases) "
+                             "VALUES(CAST('/music' AS BLOB), x'6E6577004E45577E3100')",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+  EXPECT_FALSE(subfolders("/music"));
+  EXPECT_EQ(keptIn(store, "/music"), (Pairs{{"new", "NEW~1"}}));
+  ASSERT_TRUE(store.change("/music", keepAll, onlyMusic));
+  EXPECT_EQ(subfolders("/music"), std::optional(Pairs{{"my music", "MYMUSI~1"}}));
   // A folder that keeps nothing any more has neither row.
   ASSERT_TRUE(store.change("/music", [](const KeptAliases&) {
     return std::optional(std::vector<DosNameGiven>{});
