@@ -116,18 +116,33 @@ std::optional<KeptAliases> AliasStore::read(const std::string& folder) {
   return select(select_, folder);
 }
 
-// Read in one transaction, so that no change falls between the two questions.
+// One statement, so that no change falls between the two questions: the list, and
+// whether the folder keeps aliases at all.
 std::optional<KeptAliases> AliasStore::readSubfolders(const std::string& folder) {
-  if (!open() || !execute("BEGIN")) return std::nullopt;
-  auto kept = select(selectSubfolders_, folder);
-  bool told = kept && (exists(hasSubfolders_, folder) == true || exists(hasFolder_, folder) == false);
-  if (!execute("COMMIT") || !told) return std::nullopt;
+  if (!open()) return std::nullopt;
+  auto* statement = selectSubfolders_;
+  sqlite3_bind_blob(statement, 1, folder.data(), static_cast<int>(folder.size()), SQLITE_STATIC);
+  int result = sqlite3_step(statement);
+  KeptAliases kept;
+  bool told = false;
+  if (result == SQLITE_ROW) {
+    told = sqlite3_column_type(statement, 0) != SQLITE_NULL || sqlite3_column_int(statement, 1) == 0;
+    auto* blob = static_cast<const char*>(sqlite3_column_blob(statement, 0));
+    if (blob != nullptr) kept.bytes.assign(blob, blob + sqlite3_column_bytes(statement, 0));
+    kept.entries = decode(kept.bytes);
+  }
+  sqlite3_reset(statement);
+  if (result != SQLITE_ROW) {
+    fail(sqlite3_errstr(result));
+    return std::nullopt;
+  }
+  if (!told) return std::nullopt;
   return kept;
 }
 
 bool AliasStore::lacksSubfolders(const std::string& folder) {
   if (!open()) return false;
-  return exists(hasFolder_, folder) == true && exists(hasSubfolders_, folder) == false;
+  return exists(lacksSubfolders_, folder) == true;
 }
 
 bool AliasStore::change(const std::string& folder, const Decision& decide,
@@ -170,11 +185,14 @@ bool AliasStore::open() {
       {&select_, "SELECT aliases FROM folder_aliases WHERE path = ?1"},
       {&upsert_, "REPLACE INTO folder_aliases(path, aliases) VALUES(?1, ?2)"},
       {&delete_, "DELETE FROM folder_aliases WHERE path = ?1"},
-      {&selectSubfolders_, "SELECT aliases FROM subfolder_aliases WHERE path = ?1"},
+      {&selectSubfolders_,
+       "SELECT s.aliases, EXISTS(SELECT 1 FROM folder_aliases WHERE path = ?1) "
+       "FROM (SELECT 1) LEFT JOIN subfolder_aliases s ON s.path = ?1"},
       {&upsertSubfolders_, "REPLACE INTO subfolder_aliases(path, aliases) VALUES(?1, ?2)"},
       {&deleteSubfolders_, "DELETE FROM subfolder_aliases WHERE path = ?1"},
-      {&hasFolder_, "SELECT 1 FROM folder_aliases WHERE path = ?1"},
-      {&hasSubfolders_, "SELECT 1 FROM subfolder_aliases WHERE path = ?1"},
+      {&lacksSubfolders_,
+       "SELECT 1 WHERE EXISTS(SELECT 1 FROM folder_aliases WHERE path = ?1) "
+       "AND NOT EXISTS(SELECT 1 FROM subfolder_aliases WHERE path = ?1)"},
   };
   for (const auto& [statement, sql] : statements) {
     if (sqlite3_prepare_v2(db_, sql, -1, statement, nullptr) != SQLITE_OK) {
@@ -196,7 +214,7 @@ void AliasStore::fail(const std::string& what) {
 
 void AliasStore::close() {
   for (auto* statement : {&select_, &upsert_, &delete_, &selectSubfolders_, &upsertSubfolders_,
-                          &deleteSubfolders_, &hasFolder_, &hasSubfolders_}) {
+                          &deleteSubfolders_, &lacksSubfolders_}) {
     sqlite3_finalize(*statement);
     *statement = nullptr;
   }

@@ -90,8 +90,7 @@ class AliasStore {
   sqlite3_stmt* selectSubfolders_ = nullptr;
   sqlite3_stmt* upsertSubfolders_ = nullptr;
   sqlite3_stmt* deleteSubfolders_ = nullptr;
-  sqlite3_stmt* hasFolder_ = nullptr;
-  sqlite3_stmt* hasSubfolders_ = nullptr;
+  sqlite3_stmt* lacksSubfolders_ = nullptr;
 };
 
 }  // namespace zem
