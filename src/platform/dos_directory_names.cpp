@@ -1,6 +1,7 @@
 // Packing a directory's names and finding them again by open hashing.
 #include "platform/dos_directory_names.h"
 
+#include <algorithm>
 #include <functional>
 
 #include "platform/dos_names.h"
@@ -67,11 +68,13 @@ DosNameTable::DosNameTable(const std::vector<std::string_view>& sortedHostNames,
   slots_.reserve(sortedHostNames.size());
   for (size_t i = 0; i < sortedHostNames.size(); ++i) {
     Slot slot{};
-    slot.host = append(sortedHostNames[i]);
-    slot.dos = dosNames[i] == sortedHostNames[i] ? slot.host : append(dosNames[i]);
-    slot.hostLength = static_cast<uint16_t>(sortedHostNames[i].size());
-    slot.dosLength = static_cast<uint16_t>(dosNames[i].size());
+    slot.at = static_cast<uint32_t>(text_.size());
+    slot.hostLength = static_cast<uint8_t>(std::min<size_t>(sortedHostNames[i].size(), 255));
+    slot.dosLength = static_cast<uint8_t>(std::min<size_t>(dosNames[i].size(), 255));
+    slot.dosApart = dosNames[i] != sortedHostNames[i];
     slot.kind = kinds[i];
+    append(sortedHostNames[i].substr(0, slot.hostLength));
+    if (slot.dosApart) append(std::string_view(dosNames[i]).substr(0, slot.dosLength));
     slots_.push_back(slot);
   }
   byDos_ = emptyTable(slots_.size());
@@ -81,17 +84,17 @@ DosNameTable::DosNameTable(const std::vector<std::string_view>& sortedHostNames,
   }
 }
 
-uint32_t DosNameTable::append(std::string_view name) {
-  auto at = static_cast<uint32_t>(text_.size());
+void DosNameTable::append(std::string_view name) {
   text_.insert(text_.end(), name.begin(), name.end());
   text_.push_back('\0');
-  return at;
 }
 
 DosNamedEntry DosNameTable::at(size_t index) const {
   const Slot& slot = slots_[index];
-  return {std::string_view(text_.data() + slot.host, slot.hostLength),
-          std::string_view(text_.data() + slot.dos, slot.dosLength), slot.kind};
+  const char* host = text_.data() + slot.at;
+  const char* dos = slot.dosApart ? host + slot.hostLength + 1 : host;
+  return {std::string_view(host, slot.hostLength), std::string_view(dos, slot.dosLength),
+          slot.kind};
 }
 
 std::optional<uint32_t> DosNameTable::findDos(std::string_view dosName) const {

@@ -36,14 +36,16 @@ class DosNameTable {
   std::optional<uint32_t> findDos(std::string_view dosName) const;
 
  private:
+  // The host name at `at`, its DOS name right after it unless it is the same text. Host
+  // names hold at most 255 bytes (NAME_MAX), DOS names twelve.
   struct Slot {
-    uint32_t host;
-    uint32_t dos;
-    uint16_t hostLength;
-    uint16_t dosLength;
+    uint32_t at;
+    uint8_t hostLength;
+    uint8_t dosLength;
+    bool dosApart;
     DosEntryKind kind;
   };
-  uint32_t append(std::string_view name);
+  void append(std::string_view name);
 
   std::vector<char> text_;
   std::vector<Slot> slots_;
