@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -52,6 +53,7 @@ std::vector<char> encode(const std::vector<DosNameGiven>& aliases) {
 // A row that does not read back as pairs sorted by host name counts as none.
 std::vector<DosNameGiven> decode(const std::vector<char>& bytes) {
   std::vector<DosNameGiven> entries;
+  entries.reserve(static_cast<size_t>(std::count(bytes.begin(), bytes.end(), '\0')) / 2);
   const char* at = bytes.data();
   const char* end = at + bytes.size();
   auto next = [&at, end](std::string_view& field) {
