@@ -26,11 +26,59 @@ const std::string& keyOf(const CatalogueEntry& entry, SortKey key) {
   return key == SortKey::SongTitle ? entry.songTitle : entry.fileName;
 }
 
-// The key as the comparison sees it: a..z upper-cased, every other byte as it is.
-std::string sortKeyText(const std::string& key) {
-  std::string text = key;
-  for (char& c : text) c = static_cast<char>(sortByte(c));
-  return text;
+// Every entry's key as the comparison sees it (a..z upper-cased), in one buffer of
+// fixed-width slots, so that the keys cost no allocation each.
+class SortKeys {
+ public:
+  SortKeys(const Catalogue& catalogue, SortKey key) {
+    for (const CatalogueEntry& entry : catalogue.entries)
+      width_ = std::max(width_, keyOf(entry, key).size());
+    text_.reserve(catalogue.entries.size() * width_);
+    lengths_.reserve(catalogue.entries.size());
+    for (const CatalogueEntry& entry : catalogue.entries) {
+      const std::string& text = keyOf(entry, key);
+      lengths_.push_back(text.size());
+      for (char c : text) text_.push_back(static_cast<char>(sortByte(c)));
+      text_.append(width_ - text.size(), '\0');
+    }
+  }
+  std::string_view operator[](int index) const {
+    return std::string_view(text_).substr(static_cast<size_t>(index) * width_, lengths_[index]);
+  }
+
+ private:
+  size_t width_ = 0;
+  std::string text_;
+  std::vector<size_t> lengths_;
+};
+
+// Puts the entry at order[k] into position k by following each cycle of the permutation,
+// so that no second list of entries is made.
+void permute(std::vector<CatalogueEntry>& entries, std::vector<int>& order) {
+  for (size_t start = 0; start < order.size(); ++start) {
+    size_t at = start;
+    while (static_cast<size_t>(order[at]) != start) {
+      size_t from = static_cast<size_t>(order[at]);
+      std::swap(entries[at], entries[from]);
+      order[at] = static_cast<int>(at);
+      at = from;
+    }
+    order[at] = static_cast<int>(at);
+  }
+}
+
+// One pass: every chain of positions `gap` apart, 0-based, sorted stably in place.
+// `order` holds, for each position, the index of the entry standing there.
+void sortChains(std::vector<int>& order, int gap, const SortKeys& keys, std::vector<int>& chain) {
+  // The keys are upper-cased already; string_view compares bytes unsigned, a prefix first.
+  auto less = [&](int a, int b) { return keys[a] < keys[b]; };
+  const int n = static_cast<int>(order.size());
+  for (int first = 0; first < gap; ++first) {
+    chain.clear();
+    for (int at = first; at < n; at += gap) chain.push_back(order[at]);
+    std::stable_sort(chain.begin(), chain.end(), less);
+    for (int at = first, k = 0; at < n; at += gap, ++k) order[at] = chain[k];
+  }
 }
 
 }  // namespace
@@ -49,34 +97,16 @@ int compareSortKeys(std::string_view a, std::string_view b) {
   return a.size() < b.size() ? -1 : 1;
 }
 
-// One pass: every chain of positions `gap` apart, 0-based, sorted stably in place.
-// `order` holds, for each position, the index of the entry standing there.
-void sortChains(std::vector<int>& order, int gap, const std::vector<std::string>& keys,
-                std::vector<int>& chain) {
-  // The keys are upper-cased already; std::string compares bytes unsigned, a prefix first.
-  auto less = [&](int a, int b) { return keys[a] < keys[b]; };
-  const int n = static_cast<int>(order.size());
-  for (int first = 0; first < gap; ++first) {
-    chain.clear();
-    for (int at = first; at < n; at += gap) chain.push_back(order[at]);
-    std::stable_sort(chain.begin(), chain.end(), less);
-    for (int at = first, k = 0; at < n; at += gap, ++k) order[at] = chain[k];
-  }
-}
-
 void sortCatalogue(Catalogue& catalogue, SortKey key) {
   const int n = catalogue.count();
   if (n < 2) return;
-  std::vector<std::string> keys;
-  keys.reserve(n);
-  for (const CatalogueEntry& entry : catalogue.entries) keys.push_back(sortKeyText(keyOf(entry, key)));
   std::vector<int> order(n), chain;
-  std::iota(order.begin(), order.end(), 0);
-  for (int gap = n / 2; gap > 0; gap /= 2) sortChains(order, gap, keys, chain);
-  std::vector<CatalogueEntry> sorted;
-  sorted.reserve(n);
-  for (int index : order) sorted.push_back(std::move(catalogue.entries[index]));
-  catalogue.entries = std::move(sorted);
+  {
+    SortKeys keys(catalogue, key);  // gone before the entries move
+    std::iota(order.begin(), order.end(), 0);
+    for (int gap = n / 2; gap > 0; gap /= 2) sortChains(order, gap, keys, chain);
+  }
+  permute(catalogue.entries, order);
 }
 
 void toggleSortOrder(Catalogue& catalogue, PlayerSettings& settings, Console& console) {
