@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <array>
-#include <chrono>
 
 #include "catalogue/directory.h"
 #include "catalogue/sort.h"
@@ -75,38 +74,6 @@ CatalogueEntry readEntry(FolderReader& folder, const std::string& name) {
   return entry;
 }
 
-void showReadingLine(Console& console) {
-  console.setColours(7, 0);
-  console.moveTo(46, 3);
-  console.write("Reading Song" + std::string(20, ' '));
-  console.writeLine();
-}
-
-// The progress line changes with every file, but a terminal shows at most a frame per
-// refresh: the screen is sent at most this often, and once more at the end.
-constexpr auto kProgressFrame = std::chrono::milliseconds(16);
-
-class ProgressLine {
- public:
-  explicit ProgressLine(Console& console) : console_(console) {}
-  ~ProgressLine() { console_.flush(); }
-
-  void show(int16_t count, int16_t total) {
-    console_.moveTo(46, 15);
-    console_.writeNumber(count);
-    console_.write("of");
-    console_.writeNumber(total);
-    auto now = std::chrono::steady_clock::now();
-    if (now - lastFrame_ < kProgressFrame) return;
-    lastFrame_ = now;
-    console_.flush();
-  }
-
- private:
-  Console& console_;
-  std::chrono::steady_clock::time_point lastFrame_{};
-};
-
 }  // namespace
 
 std::string titleFromHeader(std::string_view tail, std::string_view header) {
@@ -129,8 +96,8 @@ int16_t sizeKbFromLength(int64_t length) {
   return static_cast<int16_t>(std::clamp<int64_t>(length / 1024, 0, 32767));
 }
 
-bool readCatalogue(Catalogue& catalogue, int16_t total, FileSystem& files, Console& console) {
-  showReadingLine(console);
+bool readCatalogue(Catalogue& catalogue, int16_t total, FileSystem& files,
+                   ReadingProgress& progress) {
   // The entries read take the place of the scan's empty ones, in the room they had.
   std::vector<CatalogueEntry>& entries = catalogue.entries;
   entries.clear();
@@ -138,7 +105,6 @@ bool readCatalogue(Catalogue& catalogue, int16_t total, FileSystem& files, Conso
   bool complete = true;
   std::vector<std::string> names = files.listPlainFiles(catalogue.currentPath + "*.*");
   std::unique_ptr<FolderReader> folder = files.openFolder(catalogue.currentPath);
-  ProgressLine progress(console);
   for (const auto& name : names) {
     if (!isSongFileName(name)) continue;
     if (entries.size() == kMaxCatalogueEntries) {
@@ -170,7 +136,10 @@ void loadCatalogue(Catalogue& catalogue, const ShellState& state,
     case StateFileChoice::ReadDirectory:
       break;
   }
-  if (!restored) complete = readCatalogue(catalogue, total, files, console);
+  if (!restored) {
+    MessageAreaProgress progress(console);
+    complete = readCatalogue(catalogue, total, files, progress);
+  }
   sortCatalogue(catalogue, sortKeyFor(settings));
   clearMessageArea(console);
   if (!complete) console.write(kCatalogueFullMessage);

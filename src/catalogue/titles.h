@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "catalogue/catalogue.h"
+#include "catalogue/reading_progress.h"
 #include "config/player_settings.h"
 #include "console/console.h"
 #include "platform/command_runner.h"
@@ -34,11 +35,12 @@ std::string fitTitle(std::string title);
 // Length / 1024 rounded down, at most 32767.
 int16_t sizeKbFromLength(int64_t length);
 
-// Fills the catalogue from currentPath's accepted files in listing order, showing
-// "Reading Song n of total" at row 46. A file that cannot be opened gets size 0 and a
+// Fills the catalogue from currentPath's accepted files in listing order, telling
+// `progress` before each file. A file that cannot be opened gets size 0 and a
 // blank title. Leaves at least the placeholder entry. Returns false when the directory
 // held more than kMaxCatalogueEntries accepted files and the rest were left out.
-bool readCatalogue(Catalogue& catalogue, int16_t total, FileSystem& files, Console& console);
+bool readCatalogue(Catalogue& catalogue, int16_t total, FileSystem& files,
+                   ReadingProgress& progress);
 
 // The load step of the main screen: nothing unless the catalogue still needs loading;
 // otherwise fills it from the state file or the directory, sorts it and clears the

@@ -84,7 +84,10 @@ struct Folder {
   void add(const std::string& name, const std::string& bytes) {
     files.addFile("C:\\MODS\\" + name, bytes);
   }
-  bool read(int16_t total) { return readCatalogue(catalogue, total, files, screen.console); }
+  bool read(int16_t total) {
+    MessageAreaProgress progress(screen.console);
+    return readCatalogue(catalogue, total, files, progress);
+  }
 };
 
 std::string module(const std::string& title, size_t length) {
@@ -162,7 +165,8 @@ TEST(ReadCatalogue, ProgressLineCountsEveryFileAgainstTheTotal) {
   files.onRead = [&] { seen.push_back(screen.text(46, 1, 36)); };
   Catalogue catalogue;
   catalogue.currentPath = "C:\\MODS\\";
-  readCatalogue(catalogue, 37, files, screen.console);
+  MessageAreaProgress progress(screen.console);
+  readCatalogue(catalogue, 37, files, progress);
 
   ASSERT_EQ(seen.size(), 37u);
   EXPECT_EQ(seen[0], "  Reading Song 1 of 37 " + blanks(13));
