@@ -2,7 +2,8 @@
 // process on its own and by two processes sharing kept aliases. Every name is a valid
 // 8.3 name, the names of a reading are distinct ignoring case, an upper-case 8.3 host name
 // shows as itself at the first reading, a host name that stays keeps its name, and no new
-// alias is one that a file which left had. Input: the readings separated by NUL bytes,
+// alias is one that a file which left had, or one a process showed for a file that the
+// kept aliases name otherwise. Input: the readings separated by NUL bytes,
 // each a list of host names separated by "/", the two bytes no host name holds.
 #include <algorithm>
 #include <map>
@@ -84,7 +85,7 @@ void checkGoneNotReused(const Names& hosts, const Names& names, const Given& bef
 }
 
 // With kept aliases: a new alias is none that the kept or shown names give a file missing
-// from this reading.
+// from this reading, nor one shown for a file the kept aliases name otherwise.
 void checkMissingNotReused(const Names& hosts, const Names& names, const Given& kept,
                            const Given& shown) {
   std::map<std::string, std::string> own;  // what kept, else shown, gave each host
@@ -98,11 +99,17 @@ void checkMissingNotReused(const Names& hosts, const Names& names, const Given& 
       }
     }
   }
+  std::unordered_set<std::string> overriddenNames;
+  for (const auto& entry : shown) {
+    auto given = own.find(std::string(entry.hostName));
+    if (given->second != entry.dosName) overriddenNames.emplace(entry.dosName);
+  }
   for (size_t i = 0; i < hosts.size(); ++i) {
     if (!isAlias(hosts[i], names[i])) continue;
     auto given = own.find(hosts[i]);
     if (given != own.end() && given->second == names[i]) continue;
     check(!missingNames.count(names[i]), "no new alias is one a missing file had");
+    check(!overriddenNames.count(names[i]), "no new alias is one shown for a file kept otherwise");
   }
 }
 

@@ -188,22 +188,36 @@ void takeBackGoneNames(const std::vector<std::string_view>& hosts, DosNamesGone&
   }
 }
 
+// What a folder is named around with kept aliases: those, with the shown names they
+// leave free, and the shown names they override, which a caller of this process may still
+// hold, so new aliases keep clear of them.
+struct KeptAndShown {
+  std::vector<DosNameGiven> given;  // sorted by host name
+  std::vector<std::string_view> overridden;
+};
+
 // A shown name stays only where the kept aliases say nothing of its host name and do not
 // hold the name itself. Both lists are sorted by host name, and so is the result.
-std::vector<DosNameGiven> keptThenShown(const std::vector<DosNameGiven>& kept,
-                                        const std::vector<DosNameGiven>& shown) {
+KeptAndShown keptThenShown(const std::vector<DosNameGiven>& kept,
+                           const std::vector<DosNameGiven>& shown) {
   std::unordered_set<std::string_view> keptNames;
   keptNames.reserve(kept.size());
   for (const auto& given : kept) keptNames.insert(given.dosName);
-  std::vector<DosNameGiven> merged;
-  merged.reserve(kept.size() + shown.size());
+  KeptAndShown merged;
+  merged.given.reserve(kept.size() + shown.size());
   size_t next = 0;
   for (const auto& given : shown) {
-    while (next < kept.size() && kept[next].hostName < given.hostName) merged.push_back(kept[next++]);
-    if (next < kept.size() && kept[next].hostName == given.hostName) continue;
-    if (!keptNames.count(given.dosName)) merged.push_back(given);
+    while (next < kept.size() && kept[next].hostName < given.hostName) {
+      merged.given.push_back(kept[next++]);
+    }
+    if (next < kept.size() && kept[next].hostName == given.hostName) {
+      if (kept[next].dosName != given.dosName) merged.overridden.push_back(given.dosName);
+      continue;
+    }
+    if (!keptNames.count(given.dosName)) merged.given.push_back(given);
   }
-  merged.insert(merged.end(), kept.begin() + static_cast<std::ptrdiff_t>(next), kept.end());
+  merged.given.insert(merged.given.end(), kept.begin() + static_cast<std::ptrdiff_t>(next),
+                      kept.end());
   return merged;
 }
 
@@ -251,12 +265,14 @@ std::vector<std::string> assignDosNames(const std::vector<std::string_view>& sor
   return assignDosNames(sortedHostNames, {}, none);
 }
 
+namespace {
+
 // In sorted order: names of the last reading stay, names that come back take theirs,
 // exact upper-case 8.3 names keep themselves, other 8.3 names take their upper-case form
-// while it is free, then all the rest get aliases.
-std::vector<std::string> assignDosNames(const std::vector<std::string_view>& sortedHostNames,
-                                        const std::vector<DosNameGiven>& before,
-                                        DosNamesGone& gone) {
+// while it is free, then all the rest get aliases, clear of `reserved` too.
+std::vector<std::string> nameAround(const std::vector<std::string_view>& sortedHostNames,
+                                    const std::vector<DosNameGiven>& before, DosNamesGone& gone,
+                                    const std::vector<std::string_view>& reserved) {
   std::vector<std::string> names(sortedHostNames.size());  // never moved: taken views them
   keepEarlierNames(sortedHostNames, before, gone, names);
   // A folder named as before needs nothing more, and no table of what is taken.
@@ -264,7 +280,7 @@ std::vector<std::string> assignDosNames(const std::vector<std::string_view>& sor
     return names;
   }
   // What is taken from now on: one name per host, and the names of those gone.
-  TakenNames taken(sortedHostNames.size() + gone.size());
+  TakenNames taken(sortedHostNames.size() + gone.size() + reserved.size());
   for (const auto& name : names) {
     if (!name.empty()) taken.insert(name);
   }
@@ -287,6 +303,7 @@ std::vector<std::string> assignDosNames(const std::vector<std::string_view>& sor
   // An 8.3 name may show its own name even when it had been an alias: a lookup by its
   // host name reaches it under any name. Aliases are handed out, so they keep clear.
   for (const auto& [host, dos] : gone) taken.insert(dos);
+  for (auto name : reserved) taken.insert(name);
   AliasMaker aliases(taken);
   for (size_t i = 0; i < names.size(); ++i) {
     if (!names[i].empty()) continue;
@@ -296,12 +313,21 @@ std::vector<std::string> assignDosNames(const std::vector<std::string_view>& sor
   return names;
 }
 
+}  // namespace
+
+std::vector<std::string> assignDosNames(const std::vector<std::string_view>& sortedHostNames,
+                                        const std::vector<DosNameGiven>& before,
+                                        DosNamesGone& gone) {
+  return nameAround(sortedHostNames, before, gone, {});
+}
+
 std::vector<std::string> assignKeptDosNames(const std::vector<std::string_view>& sortedHostNames,
                                             const std::vector<DosNameGiven>& kept,
                                             const std::vector<DosNameGiven>& shown) {
   DosNamesGone missing;  // names of this computation only: they reserve their aliases
   if (shown.empty()) return assignDosNames(sortedHostNames, kept, missing);
-  return assignDosNames(sortedHostNames, keptThenShown(kept, shown), missing);
+  auto around = keptThenShown(kept, shown);
+  return nameAround(sortedHostNames, around.given, missing, around.overridden);
 }
 
 std::vector<DosNameGiven> aliasesAmong(const std::vector<std::string_view>& sortedHostNames,

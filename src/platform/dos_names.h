@@ -57,7 +57,8 @@ std::vector<std::string> assignDosNames(const std::vector<std::string_view>& sor
 // The same around the aliases kept for the directory (`kept`, sorted by host name): they
 // stay with their host names, and what this process showed at its last reading (`shown`,
 // sorted, may be empty) stays where the kept aliases leave it free. No new alias repeats
-// a kept or shown one whose host name is missing from this reading.
+// a kept or shown one whose host name is missing from this reading, nor a shown one the
+// kept aliases override: a caller of this process may still hold it.
 std::vector<std::string> assignKeptDosNames(const std::vector<std::string_view>& sortedHostNames,
                                             const std::vector<DosNameGiven>& kept,
                                             const std::vector<DosNameGiven>& shown);

@@ -136,6 +136,39 @@ TEST(DosNames, KeptAliasesStayAndNewOnesKeepClearOfThem) {
   EXPECT_TRUE(aliasesAmong(plain, {"SONG.MOD", "TUNE.S3M"}).empty());
 }
 
+// Process A shows "foo~1.mod" as itself; process B, which also finds a real "FOO~1.MOD",
+// gives it an alias and keeps that. When A reads the folder again, the kept alias wins,
+// but a caller in A may still hold "FOO~1.MOD": no new alias of A may be that name,
+// whether "foo~1.mod" has left or stays.
+TEST(DosNames, AShownNameTheKeptAliasesOverrideIsNoNewAlias) {
+  using Names = std::vector<std::string>;
+  const Names hostsA{"foo~1.mod"};
+  auto namesA = assignKeptDosNames(views(hostsA), {}, {});
+  ASSERT_EQ(namesA, (Names{"FOO~1.MOD"}));
+  const std::vector<DosNameGiven> shown{{hostsA[0], namesA[0]}};
+
+  const Names hostsB{"FOO~1.MOD", "foo~1.mod"};
+  auto namesB = assignKeptDosNames(views(hostsB), aliasesAmong(views(hostsA), namesA), {});
+  ASSERT_EQ(namesB, (Names{"FOO~1.MOD", "FOO~1~1.MOD"}));
+  const auto kept = aliasesAmong(views(hostsB), namesB);
+
+  struct Case {
+    const char* what;
+    Names hosts;
+    Names names;
+  };
+  const Case cases[] = {
+      {"foo~1.mod left", {"foo .mod", "fool1.mod"}, {"FOO~2.MOD", "FOOL1.MOD"}},
+      {"foo~1.mod stays", {"foo .mod", "foo~1.mod"}, {"FOO~2.MOD", "FOO~1~1.MOD"}},
+  };
+  for (const auto& c : cases) {
+    auto names = assignKeptDosNames(views(c.hosts), kept, shown);
+    EXPECT_EQ(names, c.names) << c.what;
+    EXPECT_EQ(assignKeptDosNames(views(c.hosts), aliasesAmong(views(c.hosts), names), {}), names)
+        << c.what;
+  }
+}
+
 // Ten thousand names in ten stems that share their first five characters: the aliases
 // of one stem must not collide with those of the stems before it.
 TEST(DosNames, TenThousandNamesAreDistinctSafeAndShort) {
