@@ -23,15 +23,16 @@
 #include <string>
 #include <vector>
 
+#include "player_process.h"
 #include "demo/demo_tune.h"
 #include "demo/s3m_writer.h"
 #include "testing/temp_dir.h"
 
-extern char** environ;
-
 namespace {
 
 namespace fs = std::filesystem;
+using zem::bench::environment;
+using zem::bench::pointers;
 
 constexpr int kRepeats = 32;  // the tune's four orders, so about four minutes of sound
 
@@ -39,22 +40,6 @@ struct Run {
   double wallSeconds = 0;
   double cpuSeconds = 0;
 };
-
-std::vector<char*> pointers(std::vector<std::string>& words) {
-  std::vector<char*> out;
-  for (std::string& word : words) out.push_back(word.data());
-  out.push_back(nullptr);
-  return out;
-}
-
-// The bench's environment without what steers the player, and the settings.
-std::vector<std::string> environment(std::vector<std::string> settings) {
-  for (char** entry = environ; *entry; ++entry) {
-    const std::string text = *entry;
-    if (!text.starts_with("ZEM_") && !text.starts_with("VORIREVA_")) settings.push_back(text);
-  }
-  return settings;
-}
 
 double seconds(const timeval& time) { return time.tv_sec + time.tv_usec / 1e6; }
 

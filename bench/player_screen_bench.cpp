@@ -19,37 +19,22 @@
 #include <string>
 #include <vector>
 
+#include "player_process.h"
 #include "demo/demo_tune.h"
 #include "demo/s3m_writer.h"
 #include "testing/temp_dir.h"
 
-extern char** environ;
-
 namespace {
 
 namespace fs = std::filesystem;
+using zem::bench::environment;
+using zem::bench::pointers;
 
 struct Play {
   double cpuSeconds = 0;
   double wallSeconds = 0;
   long terminalBytes = 0;
 };
-
-std::vector<char*> pointers(std::vector<std::string>& words) {
-  std::vector<char*> out;
-  for (std::string& word : words) out.push_back(word.data());
-  out.push_back(nullptr);
-  return out;
-}
-
-// The environment of the bench without what steers the player, and the settings.
-std::vector<std::string> environment(std::vector<std::string> settings) {
-  for (char** entry = environ; *entry; ++entry) {
-    const std::string text = *entry;
-    if (!text.starts_with("ZEM_") && !text.starts_with("VORIREVA_")) settings.push_back(text);
-  }
-  return settings;
-}
 
 // Reads what the player sends until it closes its output; counts the bytes.
 long drain(int fd) {
