@@ -4,6 +4,7 @@
 #include "catalogue/sort.h"
 #include "catalogue/titles.h"
 #include "config/settings_file.h"
+#include "console/primitives.h"
 #include "files/archive_view.h"
 #include "files/file_commands.h"
 #include "launch/launch.h"
@@ -16,7 +17,6 @@
 #include "ui/main_screen.h"
 #include "ui/settings_panel.h"
 #include "ui/tagging.h"
-#include "console/primitives.h"
 
 namespace zem {
 namespace {
@@ -106,9 +106,9 @@ class MainLoop {
         keepStatistics(showSongInfo(s_.console, s_.files, s_.catalogue, s_.state.selectedIndex));
       return LoopState::KeyLoop;
     }
-    if (key.isPlain('R')) return selectedHasSize() ? launchOrStay(renameFile(files(), s_.settings)) : LoopState::KeyLoop;
-    if (key.isPlain('C')) return selectedHasSize() ? launchOrStay(copyFiles(files())) : LoopState::KeyLoop;
-    if (key.isPlain('D')) return selectedHasSize() ? launchOrStay(deleteFiles(files())) : LoopState::KeyLoop;
+    if (key.isPlain('R')) return selectedHasSize() ? launchOrStay(renameFile(fileCommands(), s_.settings)) : LoopState::KeyLoop;
+    if (key.isPlain('C')) return selectedHasSize() ? launchOrStay(copyFiles(fileCommands())) : LoopState::KeyLoop;
+    if (key.isPlain('D')) return selectedHasSize() ? launchOrStay(deleteFiles(fileCommands())) : LoopState::KeyLoop;
     if (key.isPlain('S')) {
       toggleSortOrder(s_.catalogue, s_.settings, s_.console);
       return LoopState::Page;
@@ -138,7 +138,7 @@ class MainLoop {
     return LoopState::Launch;
   }
 
-  FileCommandContext files() { return {s_.console, s_.catalogue, s_.tags, s_.state, taggedRun_}; }
+  FileCommandContext fileCommands() { return {s_.console, s_.catalogue, s_.tags, s_.state, taggedRun_}; }
 
   // A command to launch, or the key loop again when there is none.
   LoopState launchOrStay(std::optional<std::string> command) {
@@ -172,6 +172,7 @@ class MainLoop {
     pendingMessage_ = zem::zoomOut(s_.console, s_.catalogue, s_.files, s_.commands);
     return LoopState::Scan;
   }
+
   LoopState panel() {
     switch (enterPanel(s_.console, s_.settings, s_.effects, s_.state)) {
       case PanelExit::List: return LoopState::KeyLoop;
@@ -198,7 +199,7 @@ class MainLoop {
   }
 
   LoopState afterCommand() {
-    if (auto next = continueTaggedRun(files())) return launch(std::move(*next));
+    if (auto next = continueTaggedRun(fileCommands())) return launch(std::move(*next));
     if (s_.catalogue.archiveMode) return LoopState::Scan;
     if (playedTaggedList() && s_.state.pendingCommand != kListFileRemoval) {
       s_.console.setBackground(0);
