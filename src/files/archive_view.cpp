@@ -1,6 +1,7 @@
 #include "files/archive_view.h"
 
 #include "console/primitives.h"
+#include "platform/dos_names.h"
 #include "platform/quoting.h"
 
 namespace zem {
@@ -20,10 +21,7 @@ constexpr Archiver kArchivers[] = {
 };
 
 std::string tailOf(const std::string& fileName) {
-  std::string tail = fileName.size() >= 3 ? fileName.substr(fileName.size() - 3) : fileName;
-  for (char& c : tail)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return tail;
+  return dosUpper(fileName.size() >= 3 ? fileName.substr(fileName.size() - 3) : fileName);
 }
 
 const Archiver* archiverFor(const std::string& fileName) {

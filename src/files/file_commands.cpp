@@ -2,6 +2,7 @@
 
 #include "catalogue/sort.h"
 #include "console/primitives.h"
+#include "platform/dos_names.h"
 #include "platform/quoting.h"
 #include "ui/browser_view.h"
 
@@ -92,9 +93,7 @@ FileCommand renameFile(FileCommandContext c, const PlayerSettings& settings) {
     return std::nullopt;
   }
   std::string line = "REN " + pathOf(c.catalogue, c.state.selectedIndex) + " " + newName;
-  for (char& ch : newName)
-    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
-  entry.fileName = newName;
+  entry.fileName = dosUpper(newName);
   sortCatalogue(c.catalogue, sortKeyFor(settings));
   return line;
 }

@@ -2,22 +2,17 @@
 
 #include "console/primitives.h"
 #include "launch/launch_files.h"
+#include "platform/dos_names.h"
 
 namespace zem {
 namespace {
 
 constexpr const char* kPromptCommand = "COMMAND";
 
-std::string upperCase(std::string text) {
-  for (char& c : text)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return text;
-}
-
 }  // namespace
 
 bool commandRunsPlayer(const PlayerSettings& settings, const std::string& command) {
-  return upperCase(command).find(settings.chosenPlayerPath()) != std::string::npos;
+  return dosUpper(command).find(settings.chosenPlayerPath()) != std::string::npos;
 }
 
 int launchRows(int16_t screenHeight, int16_t channels, int16_t instrumentSlots) {
