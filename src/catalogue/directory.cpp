@@ -125,9 +125,11 @@ NewDirectoryOutcome askNewDirectory(Catalogue& catalogue, FileSystem& files,
 }
 
 void scanDirectory(Catalogue& catalogue, ShellState& state, TagList& tags, FileSystem& files) {
-  auto names = files.listPlainFiles(catalogue.currentPath + "*.*");
-  auto accepted = std::count_if(names.begin(), names.end(),
-                                [](const std::string& name) { return isSongFileName(name); });
+  std::ptrdiff_t accepted = 0;
+  files.visitPlainFiles(catalogue.currentPath + "*.*", [&](std::string_view name) {
+    if (isSongFileName(name)) ++accepted;
+    return accepted < kMaxCatalogueEntries;
+  });
   auto count = std::clamp<std::ptrdiff_t>(accepted, 1, kMaxCatalogueEntries);
   catalogue.entries.assign(static_cast<size_t>(count), CatalogueEntry{});
   state.selectedIndex = 1;

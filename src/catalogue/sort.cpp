@@ -22,8 +22,8 @@ unsigned char sortByte(char c) {
   return (byte >= 'a' && byte <= 'z') ? static_cast<unsigned char>(byte - 'a' + 'A') : byte;
 }
 
-const std::string& keyOf(const CatalogueEntry& entry, SortKey key) {
-  return key == SortKey::SongTitle ? entry.songTitle : entry.fileName;
+std::string_view keyOf(const CatalogueEntry& entry, SortKey key) {
+  return key == SortKey::SongTitle ? entry.songTitle.view() : std::string_view(entry.fileName);
 }
 
 // Every entry's key as the comparison sees it (a..z upper-cased), in one buffer of
@@ -36,7 +36,7 @@ class SortKeys {
     text_.reserve(catalogue.entries.size() * width_);
     lengths_.reserve(catalogue.entries.size());
     for (const CatalogueEntry& entry : catalogue.entries) {
-      const std::string& text = keyOf(entry, key);
+      std::string_view text = keyOf(entry, key);
       lengths_.push_back(text.size());
       for (char c : text) text_.push_back(static_cast<char>(sortByte(c)));
       text_.append(width_ - text.size(), '\0');

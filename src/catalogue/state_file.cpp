@@ -107,7 +107,7 @@ std::string formatStateFile(const Catalogue& catalogue) {
   text += printForm(catalogue.archiveMode ? -1 : 0) + std::string(kLineEnd);
   text += kLineEnd;
   for (const auto& entry : catalogue.entries) {
-    std::string title = entry.songTitle;
+    std::string title = entry.songTitle.str();
     std::replace(title.begin(), title.end(), '"', '\'');
     text += entry.fileName + std::string(kLineEnd);
     text += printForm(entry.sizeKb) + std::string(kLineEnd);

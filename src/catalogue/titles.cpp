@@ -61,10 +61,10 @@ std::string fittedTitleOf(std::string_view name, std::string_view header) {
   return fitTitle(std::move(title));
 }
 
-CatalogueEntry readEntry(FolderReader& folder, const std::string& name) {
+CatalogueEntry readEntry(FolderReader& folder, std::string_view name) {
   CatalogueEntry entry;
   entry.fileName = name;
-  auto header = folder.readHeader(name, kHeaderBytes);
+  auto header = folder.readHeader(entry.fileName, kHeaderBytes);
   if (!header) {
     entry.songTitle = std::string(kTitleLength, ' ');
     return entry;
@@ -103,19 +103,18 @@ bool readCatalogue(Catalogue& catalogue, int16_t total, FileSystem& files,
   entries.clear();
   entries.reserve(static_cast<size_t>(std::max<int16_t>(total, 1)));  // the scan's count
   bool complete = true;
-  std::vector<std::string> names = files.listPlainFiles(catalogue.currentPath + "*.*");
   std::unique_ptr<FolderReader> folder = files.openFolder(catalogue.currentPath);
-  for (const auto& name : names) {
-    if (!isSongFileName(name)) continue;
+  files.visitPlainFiles(catalogue.currentPath + "*.*", [&](std::string_view name) {
+    if (!isSongFileName(name)) return true;
     if (entries.size() == kMaxCatalogueEntries) {
       complete = false;
-      break;
+      return false;
     }
     progress.show(static_cast<int16_t>(entries.size() + 1), total);
     entries.push_back(readEntry(*folder, name));
-  }
-  if (entries.empty()) entries.push_back({"", std::string(kPlaceholderTitle), 0});
-  for (auto& entry : entries) entry.songTitle = fitTitle(std::move(entry.songTitle));
+    return true;
+  });
+  if (entries.empty()) entries.push_back({"", fitTitle(std::string(kPlaceholderTitle)), 0});
   return complete;
 }
 

@@ -18,7 +18,6 @@
 namespace zem {
 
 inline constexpr size_t kHeaderBytes = 26;
-inline constexpr size_t kTitleLength = 24;
 inline constexpr std::string_view kPlaceholderTitle = "No songs found.";
 // Shown after the load when the directory holds more accepted files than fit.
 inline constexpr std::string_view kCatalogueFullMessage =

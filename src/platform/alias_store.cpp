@@ -184,7 +184,7 @@ bool AliasStore::open() {
   // A store made by an earlier version lacks the second table.
   if (!execute(kSchema)) return false;
   const std::pair<sqlite3_stmt**, const char*> statements[] = {
-      {&select_, "SELECT aliases FROM folder_aliases WHERE path = ?1"},
+      {&select_, "SELECT rowid, length(aliases) FROM folder_aliases WHERE path = ?1"},
       {&upsert_, "REPLACE INTO folder_aliases(path, aliases) VALUES(?1, ?2)"},
       {&delete_, "DELETE FROM folder_aliases WHERE path = ?1"},
       {&selectSubfolders_,
@@ -230,15 +230,26 @@ bool AliasStore::execute(const char* sql) {
   return false;
 }
 
-// Reset at once, so that no read stays open to hold back the store's checkpoints.
+// The row's aliases are read straight into the kept bytes: as a column value SQLite would
+// first make its own copy of a crowded folder's list. The statement, still open, holds the
+// read that the row was found in. Reset at once after, so that no read stays open to hold
+// back the store's checkpoints.
 std::optional<KeptAliases> AliasStore::select(sqlite3_stmt* statement, const std::string& folder) {
   sqlite3_bind_blob(statement, 1, folder.data(), static_cast<int>(folder.size()), SQLITE_STATIC);
   int result = sqlite3_step(statement);
   KeptAliases kept;
   if (result == SQLITE_ROW) {
-    auto* blob = static_cast<const char*>(sqlite3_column_blob(statement, 0));
-    kept.bytes.assign(blob, blob + sqlite3_column_bytes(statement, 0));
-    kept.entries = decode(kept.bytes);
+    kept.bytes.resize(static_cast<size_t>(sqlite3_column_int(statement, 1)));
+    sqlite3_blob* blob = nullptr;
+    result = sqlite3_blob_open(db_, "main", "folder_aliases", "aliases",
+                               sqlite3_column_int64(statement, 0), 0, &blob);
+    if (result == SQLITE_OK && !kept.bytes.empty())
+      result = sqlite3_blob_read(blob, kept.bytes.data(), static_cast<int>(kept.bytes.size()), 0);
+    sqlite3_blob_close(blob);
+    if (result == SQLITE_OK) {
+      result = SQLITE_ROW;
+      kept.entries = decode(kept.bytes);
+    }
   }
   sqlite3_reset(statement);
   if (result != SQLITE_ROW && result != SQLITE_DONE) {

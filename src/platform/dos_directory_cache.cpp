@@ -105,8 +105,9 @@ struct Reading {
   std::vector<uint32_t> readOrder;          // readdir position -> sorted position
 };
 
+// Takes the raw entries, so that they are gone before the names are worked out.
 Reading sortedReading(const DosSignature& signature, std::vector<char> text,
-                      const std::vector<RawEntry>& raw) {
+                      std::vector<RawEntry> raw) {
   Reading reading{signature, std::move(text), {}, {}, {}};
   std::vector<uint32_t> order(raw.size());
   for (uint32_t i = 0; i < order.size(); ++i) order[i] = i;
@@ -130,7 +131,7 @@ std::optional<Reading> readAgain(const std::string& directory) {
   std::vector<char> text;
   std::vector<RawEntry> raw;
   if (!pathStat(directory, st) || !readEntries(directory, text, raw)) return std::nullopt;
-  return sortedReading(signatureOf(st), std::move(text), raw);
+  return sortedReading(signatureOf(st), std::move(text), std::move(raw));
 }
 
 // What this process named at the directory's last reading.
@@ -368,7 +369,7 @@ DosFolderPtr DosDirectoryCache::reread(const std::string& hostDirectory,
   folder->racy = racy;
   folder->opaque = !readable;
   if (readable) {
-    nameEntries(hostDirectory, sortedReading(signature, std::move(text), raw), aliases_, *folder,
+    nameEntries(hostDirectory, sortedReading(signature, std::move(text), std::move(raw)), aliases_, *folder,
                 histories_[{signature.device, signature.inode}]);
   }
   keep(hostDirectory, folder);

@@ -317,6 +317,16 @@ bool DosFileSystem::directoryExists(const std::string& path) {
 // A trailing separator or a bare drive lists every file; a pattern without wildcards
 // also finds a file by its host name.
 std::vector<std::string> DosFileSystem::listPlainFiles(const std::string& pattern) {
+  std::vector<std::string> found;
+  visitPlainFiles(pattern, [&](std::string_view name) {
+    found.emplace_back(name);
+    return true;
+  });
+  return found;
+}
+
+void DosFileSystem::visitPlainFiles(const std::string& pattern,
+                                    const std::function<bool(std::string_view)>& visit) {
   auto split = splitDosPath(pattern);
   auto wanted = split.name;
   auto directoryText = split.directory;
@@ -326,21 +336,20 @@ std::vector<std::string> DosFileSystem::listPlainFiles(const std::string& patter
   }
   impl_->lastRead = {};  // the walk below may lead elsewhere than earlier walks did
   auto directory = impl_->resolveHost(directoryText, Impl::Trust::Walk);
-  if (!directory) return {};
+  if (!directory) return;
+  // Held here, so that the names stay while `visit` works, even if it reads the folder.
   auto folder = impl_->cache.folder(*directory, Impl::Use::Listing);
-  if (!folder) return {};
+  if (!folder) return;
   bool literal = !hasDosWildcard(wanted);
   auto folded = dosUpper(wanted);
   DosWildcard wildcard(wanted);
-  std::vector<std::string> found;
   for (size_t i = 0; i < folder->names.size(); ++i) {
     auto entry = folder->names.at(i);
     bool matches = wildcard.matches(entry.dosName) ||
                    (literal && (entry.dosName == folded ||
                                 dosUpper(std::string(entry.hostName)) == folded));
-    if (matches && Impl::isPlainFile(*folder, entry)) found.emplace_back(entry.dosName);
+    if (matches && Impl::isPlainFile(*folder, entry) && !visit(entry.dosName)) return;
   }
-  return found;
 }
 
 namespace {

@@ -53,6 +53,8 @@ class DosFileSystem : public FileSystem {
   bool fileExists(const std::string& path) override;
   bool directoryExists(const std::string& path) override;
   std::vector<std::string> listPlainFiles(const std::string& pattern) override;
+  void visitPlainFiles(const std::string& pattern,
+                       const std::function<bool(std::string_view)>& visit) override;
   std::optional<FileHeader> readHeader(const std::string& path, size_t count) override;
   std::optional<std::string> readAt(const std::string& path, int64_t offset,
                                     size_t count) override;

@@ -18,6 +18,13 @@ class PathFolderReader : public FolderReader {
 
 }  // namespace
 
+void FileSystem::visitPlainFiles(const std::string& pattern,
+                                 const std::function<bool(std::string_view)>& visit) {
+  for (const auto& name : listPlainFiles(pattern)) {
+    if (!visit(name)) return;
+  }
+}
+
 std::unique_ptr<FolderReader> FileSystem::openFolder(const std::string& directory) {
   return std::make_unique<PathFolderReader>(*this, directory);
 }

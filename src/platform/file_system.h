@@ -5,9 +5,11 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zem {
@@ -40,6 +42,10 @@ class FileSystem {
   // DOS names of the plain files matching a wildcard pattern such as C:\MODS\*.*, in the
   // order of the listing. No directories, no hidden files, nothing but regular files.
   virtual std::vector<std::string> listPlainFiles(const std::string& pattern) = 0;
+  // The same names one at a time, until `visit` returns false: a folder of thousands of
+  // files is read without a list of its names. By default through listPlainFiles.
+  virtual void visitPlainFiles(const std::string& pattern,
+                               const std::function<bool(std::string_view)>& visit);
 
   // Opens the file once: its length and its first `count` bytes. Nothing when it cannot
   // be opened.

@@ -54,8 +54,8 @@ void drawSize(Console& console, int16_t sizeKb) {
   }
 }
 
-std::string fittedTitle(const std::string& title) {
-  std::string shown = title.substr(0, kTitleCells);
+std::string fittedTitle(std::string_view title) {
+  std::string shown(title.substr(0, kTitleCells));
   shown.resize(kTitleCells, ' ');
   return shown;
 }

@@ -159,7 +159,7 @@ TEST(BrowserView, PageRowsLayOutNameSizeAndTitle) {
     ASSERT_EQ(c.columns6to23.size(), 18u);
     EXPECT_EQ(textAt(*console, row, 3, 3), "   ");
     EXPECT_EQ(textAt(*console, row, 6, 18), c.columns6to23);
-    std::string shownTitle = c.entry.songTitle;
+    std::string shownTitle = c.entry.songTitle.str();
     shownTitle.resize(24, ' ');
     EXPECT_EQ(textAt(*console, row, 24, 24), shownTitle);
     EXPECT_EQ(attributeOf(*console, row, 24, 24), 10);
