@@ -20,7 +20,7 @@ using namespace zem;
 using fuzz::check;
 
 using Names = std::vector<std::string>;
-using Given = std::vector<DosNameGiven>;
+using Given = DosNamePairs;
 
 constexpr size_t kReadings = 3;
 

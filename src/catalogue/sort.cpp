@@ -8,6 +8,7 @@
 #include "catalogue/sort.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <numeric>
 #include <string>
@@ -37,7 +38,7 @@ class SortKeys {
     lengths_.reserve(catalogue.entries.size());
     for (const CatalogueEntry& entry : catalogue.entries) {
       std::string_view text = keyOf(entry, key);
-      lengths_.push_back(text.size());
+      lengths_.push_back(static_cast<uint16_t>(text.size()));
       for (char c : text) text_.push_back(static_cast<char>(sortByte(c)));
       text_.append(width_ - text.size(), '\0');
     }
@@ -49,7 +50,7 @@ class SortKeys {
  private:
   size_t width_ = 0;
   std::string text_;
-  std::vector<size_t> lengths_;
+  std::vector<uint16_t> lengths_;  // a typed new name holds at most 255 bytes
 };
 
 // Puts the entry at order[k] into position k by following each cycle of the permutation,
@@ -72,6 +73,10 @@ void permute(std::vector<CatalogueEntry>& entries, std::vector<int>& order) {
 void sortChains(std::vector<int>& order, int gap, const SortKeys& keys, std::vector<int>& chain) {
   // The keys are upper-cased already; string_view compares bytes unsigned, a prefix first.
   auto less = [&](int a, int b) { return keys[a] < keys[b]; };
+  if (gap == 1) {  // the one chain is the whole order
+    std::stable_sort(order.begin(), order.end(), less);
+    return;
+  }
   const int n = static_cast<int>(order.size());
   for (int first = 0; first < gap; ++first) {
     chain.clear();
@@ -101,6 +106,7 @@ void sortCatalogue(Catalogue& catalogue, SortKey key) {
   const int n = catalogue.count();
   if (n < 2) return;
   std::vector<int> order(n), chain;
+  chain.reserve(static_cast<size_t>(n + 1) / 2);  // the longest chain apart from the last pass
   {
     SortKeys keys(catalogue, key);  // gone before the entries move
     std::iota(order.begin(), order.end(), 0);

@@ -38,38 +38,9 @@ constexpr const char* kSchema =
     "CREATE TRIGGER IF NOT EXISTS folder_aliases_removed AFTER DELETE ON folder_aliases "
     "BEGIN DELETE FROM subfolder_aliases WHERE path = OLD.path; END";
 
-// No host name or alias holds a NUL, so each of them ends with one.
-std::vector<char> encode(const std::vector<DosNameGiven>& aliases) {
-  std::vector<char> bytes;
-  for (const auto& given : aliases) {
-    bytes.insert(bytes.end(), given.hostName.begin(), given.hostName.end());
-    bytes.push_back('\0');
-    bytes.insert(bytes.end(), given.dosName.begin(), given.dosName.end());
-    bytes.push_back('\0');
-  }
-  return bytes;
-}
-
 // A row that does not read back as pairs sorted by host name counts as none.
-std::vector<DosNameGiven> decode(const std::vector<char>& bytes) {
-  std::vector<DosNameGiven> entries;
-  entries.reserve(static_cast<size_t>(std::count(bytes.begin(), bytes.end(), '\0')) / 2);
-  const char* at = bytes.data();
-  const char* end = at + bytes.size();
-  auto next = [&at, end](std::string_view& field) {
-    auto* nul = static_cast<const char*>(std::memchr(at, '\0', end - at));
-    if (nul == nullptr || nul == at) return false;
-    field = std::string_view(at, nul - at);
-    at = nul + 1;
-    return true;
-  };
-  while (at < end) {
-    DosNameGiven given;
-    if (!next(given.hostName) || !next(given.dosName)) return {};
-    if (!entries.empty() && !(entries.back().hostName < given.hostName)) return {};
-    entries.push_back(given);
-  }
-  return entries;
+DosNamePairs decode(std::vector<char> bytes) {
+  return DosNamePairs::fromText(std::move(bytes)).value_or(DosNamePairs());
 }
 
 // A new store is made whole beside its place and linked in, unless another process was
@@ -115,7 +86,9 @@ AliasStore::~AliasStore() { close(); }
 
 std::optional<KeptAliases> AliasStore::read(const std::string& folder) {
   if (!open()) return std::nullopt;
-  return select(select_, folder);
+  auto kept = select(select_, folder);
+  if (db_ != nullptr) sqlite3_db_release_memory(db_);  // the pages are read once
+  return kept;
 }
 
 // One statement, so that no change falls between the two questions: the list, and
@@ -130,8 +103,7 @@ std::optional<KeptAliases> AliasStore::readSubfolders(const std::string& folder)
   if (result == SQLITE_ROW) {
     told = sqlite3_column_type(statement, 0) != SQLITE_NULL || sqlite3_column_int(statement, 1) == 0;
     auto* blob = static_cast<const char*>(sqlite3_column_blob(statement, 0));
-    if (blob != nullptr) kept.bytes.assign(blob, blob + sqlite3_column_bytes(statement, 0));
-    kept.entries = decode(kept.bytes);
+    if (blob != nullptr) kept.entries = decode(std::vector<char>(blob, blob + sqlite3_column_bytes(statement, 0)));
   }
   sqlite3_reset(statement);
   if (result != SQLITE_ROW) {
@@ -239,16 +211,16 @@ std::optional<KeptAliases> AliasStore::select(sqlite3_stmt* statement, const std
   int result = sqlite3_step(statement);
   KeptAliases kept;
   if (result == SQLITE_ROW) {
-    kept.bytes.resize(static_cast<size_t>(sqlite3_column_int(statement, 1)));
+    std::vector<char> bytes(static_cast<size_t>(sqlite3_column_int(statement, 1)));
     sqlite3_blob* blob = nullptr;
     result = sqlite3_blob_open(db_, "main", "folder_aliases", "aliases",
                                sqlite3_column_int64(statement, 0), 0, &blob);
-    if (result == SQLITE_OK && !kept.bytes.empty())
-      result = sqlite3_blob_read(blob, kept.bytes.data(), static_cast<int>(kept.bytes.size()), 0);
+    if (result == SQLITE_OK && !bytes.empty())
+      result = sqlite3_blob_read(blob, bytes.data(), static_cast<int>(bytes.size()), 0);
     sqlite3_blob_close(blob);
     if (result == SQLITE_OK) {
       result = SQLITE_ROW;
-      kept.entries = decode(kept.bytes);
+      kept.entries = decode(std::move(bytes));
     }
   }
   sqlite3_reset(statement);
@@ -271,9 +243,9 @@ std::optional<bool> AliasStore::exists(sqlite3_stmt* statement, const std::strin
 }
 
 // Both rows of the folder, or neither when it keeps no alias.
-bool AliasStore::store(const std::string& folder, const std::vector<DosNameGiven>& aliases,
+bool AliasStore::store(const std::string& folder, const DosNamePairs& aliases,
                        const Pick& mayBeSubfolder) {
-  std::vector<DosNameGiven> subfolders;
+  DosNamePairs subfolders;
   for (const auto& given : aliases) {
     if (!mayBeSubfolder || mayBeSubfolder(given)) subfolders.push_back(given);
   }
@@ -284,9 +256,9 @@ bool AliasStore::store(const std::string& folder, const std::vector<DosNameGiven
 
 // No `erase` keeps a row even with no pairs: it says the folder has none of that kind.
 bool AliasStore::put(sqlite3_stmt* upsert, sqlite3_stmt* erase, const std::string& folder,
-                     const std::vector<DosNameGiven>& aliases) {
+                     const DosNamePairs& aliases) {
   sqlite3_stmt* statement = aliases.empty() && erase ? erase : upsert;
-  auto bytes = encode(aliases);
+  const auto& bytes = aliases.text();
   sqlite3_bind_blob(statement, 1, folder.data(), static_cast<int>(folder.size()), SQLITE_STATIC);
   if (statement == upsert && bytes.empty()) {
     sqlite3_bind_zeroblob(statement, 2, 0);  // a NULL would break NOT NULL

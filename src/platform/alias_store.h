@@ -31,8 +31,7 @@ inline constexpr const char* kAliasNoticeVariable = "VORIREVA_ALIAS_NOTICE";
 // The aliases kept for one folder: (host name, alias) sorted by host name, viewing
 // `bytes`. A moved vector hands over its buffer, so the views stay valid with it.
 struct KeptAliases {
-  std::vector<char> bytes;
-  std::vector<DosNameGiven> entries;
+  DosNamePairs entries;
 };
 
 class AliasStore {
@@ -61,7 +60,7 @@ class AliasStore {
   // all the aliases the folder keeps from now on (sorted by host name), or nothing to
   // leave them as they are. `mayBeSubfolder` picks those of them readSubfolders gives
   // (without it, all of them). False when the store failed.
-  using Decision = std::function<std::optional<std::vector<DosNameGiven>>(const KeptAliases&)>;
+  using Decision = std::function<std::optional<DosNamePairs>(const KeptAliases&)>;
   using Pick = std::function<bool(const DosNameGiven&)>;
   bool change(const std::string& folder, const Decision& decide,
               const Pick& mayBeSubfolder = {});
@@ -75,10 +74,10 @@ class AliasStore {
   bool execute(const char* sql);
   std::optional<KeptAliases> select(sqlite3_stmt* statement, const std::string& folder);
   std::optional<bool> exists(sqlite3_stmt* statement, const std::string& folder);
-  bool store(const std::string& folder, const std::vector<DosNameGiven>& aliases,
+  bool store(const std::string& folder, const DosNamePairs& aliases,
              const Pick& mayBeSubfolder);
   bool put(sqlite3_stmt* upsert, sqlite3_stmt* erase, const std::string& folder,
-           const std::vector<DosNameGiven>& aliases);
+           const DosNamePairs& aliases);
 
   std::filesystem::path file_;
   bool wanted_ = false;

@@ -38,15 +38,15 @@ class TestAliasStore : public ::testing::Environment {
 
 using Pairs = std::vector<std::pair<std::string, std::string>>;
 
-Pairs pairsOf(const std::vector<DosNameGiven>& entries) {
+Pairs pairsOf(const DosNamePairs& entries) {
   Pairs pairs;
   for (const auto& given : entries) pairs.emplace_back(given.hostName, given.dosName);
   return pairs;
 }
 
-// Views of `pairs`, which must outlive them.
-std::vector<DosNameGiven> givenOf(const Pairs& pairs) {
-  std::vector<DosNameGiven> given;
+// The pairs as the store takes them.
+DosNamePairs givenOf(const Pairs& pairs) {
+  DosNamePairs given;
   for (const auto& [host, dos] : pairs) given.push_back({host, dos});
   return given;
 }
@@ -78,11 +78,11 @@ TEST(AliasStore, KeepsEachFolderForTheNextProcess) {
   EXPECT_EQ(keptIn(next, "/music/"), Pairs{});  // folders are told apart byte for byte
   ASSERT_TRUE(next.change("/music", [&](const KeptAliases& now) {
     EXPECT_EQ(pairsOf(now.entries), first);
-    return std::optional<std::vector<DosNameGiven>>();  // leaves them
+    return std::optional<DosNamePairs>();  // leaves them
   }));
   EXPECT_EQ(keptIn(next, "/music"), first);
   ASSERT_TRUE(next.change("/music", [](const KeptAliases&) {
-    return std::optional(std::vector<DosNameGiven>{});  // none left: the row goes
+    return std::optional(DosNamePairs{});  // none left: the row goes
   }));
   EXPECT_EQ(keptIn(next, "/music"), Pairs{});
   EXPECT_EQ(keptIn(next, "/other"), other);
@@ -134,7 +134,7 @@ TEST(AliasStore, SubfolderAliasesAreReadApartAndAnOlderStoreSaysItCannotTell) {
   EXPECT_EQ(subfolders("/music"), std::optional(Pairs{{"my music", "MYMUSI~1"}}));
   // A folder that keeps nothing any more has neither row.
   ASSERT_TRUE(store.change("/music", [](const KeptAliases&) {
-    return std::optional(std::vector<DosNameGiven>{});
+    return std::optional(DosNamePairs{});
   }));
   EXPECT_EQ(subfolders("/music"), std::optional(none));
   EXPECT_FALSE(store.lacksSubfolders("/music"));
@@ -168,7 +168,7 @@ TEST(AliasStore, AStoreThatCannotBeWrittenSaysSoOnceAndStaysClosed) {
   EXPECT_FALSE(store.read("/music"));
   EXPECT_FALSE(store.usable());
   EXPECT_FALSE(store.change("/music", [](const KeptAliases&) {
-    return std::optional(std::vector<DosNameGiven>{});
+    return std::optional(DosNamePairs{});
   }));
   AliasStore another(temp.path() / "file" / "aliases.db");  // as in a program started below
   EXPECT_FALSE(another.read("/music"));

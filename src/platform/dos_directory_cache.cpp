@@ -135,10 +135,9 @@ std::optional<Reading> readAgain(const std::string& directory) {
 }
 
 // What this process named at the directory's last reading.
-std::vector<DosNameGiven> lastNames(const DosNameHistory& history) {
-  std::vector<DosNameGiven> given;
+DosNamePairs lastNames(const DosNameHistory& history) {
+  DosNamePairs given;
   if (!history.last) return given;
-  given.reserve(history.last->size());
   for (size_t i = 0; i < history.last->size(); ++i) {
     auto entry = history.last->at(i);
     given.push_back({entry.hostName, entry.dosName});
@@ -186,7 +185,7 @@ bool keptDosNames(AliasStore& store, const std::string& directory, Reading& read
   }
   return store.change(
       folder,
-      [&](const KeptAliases& now) -> std::optional<std::vector<DosNameGiven>> {
+      [&](const KeptAliases& now) -> std::optional<DosNamePairs> {
         auto fresh = readAgain(directory);
         if (!fresh) return std::nullopt;  // gone meanwhile: nothing worth keeping
         reading = std::move(*fresh);

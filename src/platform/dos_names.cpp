@@ -158,7 +158,7 @@ class AliasMaker {
 // Both lists are sorted by host name, so one merge finds the names that stay and those
 // that left.
 void keepEarlierNames(const std::vector<std::string_view>& hosts,
-                      const std::vector<DosNameGiven>& before, DosNamesGone& gone,
+                      const DosNamePairs& before, DosNamesGone& gone,
                       std::vector<std::string>& names) {
   auto leave = [&gone](const DosNameGiven& given) {
     gone.insert_or_assign(std::string(given.hostName), std::string(given.dosName));
@@ -192,19 +192,18 @@ void takeBackGoneNames(const std::vector<std::string_view>& hosts, DosNamesGone&
 // leave free, and the shown names they override, which a caller of this process may still
 // hold, so new aliases keep clear of them.
 struct KeptAndShown {
-  std::vector<DosNameGiven> given;  // sorted by host name
+  DosNamePairs given;  // sorted by host name
   std::vector<std::string_view> overridden;
 };
 
 // A shown name stays only where the kept aliases say nothing of its host name and do not
 // hold the name itself. Both lists are sorted by host name, and so is the result.
-KeptAndShown keptThenShown(const std::vector<DosNameGiven>& kept,
-                           const std::vector<DosNameGiven>& shown) {
+KeptAndShown keptThenShown(const DosNamePairs& kept,
+                           const DosNamePairs& shown) {
   std::unordered_set<std::string_view> keptNames;
   keptNames.reserve(kept.size());
   for (const auto& given : kept) keptNames.insert(given.dosName);
   KeptAndShown merged;
-  merged.given.reserve(kept.size() + shown.size());
   size_t next = 0;
   for (const auto& given : shown) {
     while (next < kept.size() && kept[next].hostName < given.hostName) {
@@ -216,8 +215,7 @@ KeptAndShown keptThenShown(const std::vector<DosNameGiven>& kept,
     }
     if (!keptNames.count(given.dosName)) merged.given.push_back(given);
   }
-  merged.given.insert(merged.given.end(), kept.begin() + static_cast<std::ptrdiff_t>(next),
-                      kept.end());
+  while (next < kept.size()) merged.given.push_back(kept[next++]);
   return merged;
 }
 
@@ -271,7 +269,7 @@ namespace {
 // exact upper-case 8.3 names keep themselves, other 8.3 names take their upper-case form
 // while it is free, then all the rest get aliases, clear of `reserved` too.
 std::vector<std::string> nameAround(const std::vector<std::string_view>& sortedHostNames,
-                                    const std::vector<DosNameGiven>& before, DosNamesGone& gone,
+                                    const DosNamePairs& before, DosNamesGone& gone,
                                     const std::vector<std::string_view>& reserved) {
   std::vector<std::string> names(sortedHostNames.size());  // never moved: taken views them
   keepEarlierNames(sortedHostNames, before, gone, names);
@@ -316,23 +314,23 @@ std::vector<std::string> nameAround(const std::vector<std::string_view>& sortedH
 }  // namespace
 
 std::vector<std::string> assignDosNames(const std::vector<std::string_view>& sortedHostNames,
-                                        const std::vector<DosNameGiven>& before,
+                                        const DosNamePairs& before,
                                         DosNamesGone& gone) {
   return nameAround(sortedHostNames, before, gone, {});
 }
 
 std::vector<std::string> assignKeptDosNames(const std::vector<std::string_view>& sortedHostNames,
-                                            const std::vector<DosNameGiven>& kept,
-                                            const std::vector<DosNameGiven>& shown) {
+                                            const DosNamePairs& kept,
+                                            const DosNamePairs& shown) {
   DosNamesGone missing;  // names of this computation only: they reserve their aliases
   if (shown.empty()) return assignDosNames(sortedHostNames, kept, missing);
   auto around = keptThenShown(kept, shown);
   return nameAround(sortedHostNames, around.given, missing, around.overridden);
 }
 
-std::vector<DosNameGiven> aliasesAmong(const std::vector<std::string_view>& sortedHostNames,
+DosNamePairs aliasesAmong(const std::vector<std::string_view>& sortedHostNames,
                                        const std::vector<std::string>& dosNames) {
-  std::vector<DosNameGiven> aliases;
+  DosNamePairs aliases;
   for (size_t i = 0; i < sortedHostNames.size(); ++i) {
     if (!isOwnUpperCase(dosNames[i], sortedHostNames[i])) {
       aliases.push_back({sortedHostNames[i], dosNames[i]});
@@ -343,7 +341,7 @@ std::vector<DosNameGiven> aliasesAmong(const std::vector<std::string_view>& sort
 
 bool sameAliasesAmong(const std::vector<std::string_view>& sortedHostNames,
                       const std::vector<std::string>& dosNames,
-                      const std::vector<DosNameGiven>& kept) {
+                      const DosNamePairs& kept) {
   size_t next = 0;
   for (size_t i = 0; i < sortedHostNames.size(); ++i) {
     if (isOwnUpperCase(dosNames[i], sortedHostNames[i])) continue;
@@ -367,18 +365,18 @@ std::vector<std::string> assignDosNames(const std::vector<std::string>& sortedHo
 }
 
 std::vector<std::string> assignDosNames(const std::vector<std::string>& sortedHostNames,
-                                        const std::vector<DosNameGiven>& before,
+                                        const DosNamePairs& before,
                                         DosNamesGone& gone) {
   return assignDosNames(viewsOf(sortedHostNames), before, gone);
 }
 
 std::vector<std::string> assignKeptDosNames(const std::vector<std::string>& sortedHostNames,
-                                            const std::vector<DosNameGiven>& kept,
-                                            const std::vector<DosNameGiven>& shown) {
+                                            const DosNamePairs& kept,
+                                            const DosNamePairs& shown) {
   return assignKeptDosNames(viewsOf(sortedHostNames), kept, shown);
 }
 
-std::vector<DosNameGiven> aliasesAmong(const std::vector<std::string>& sortedHostNames,
+DosNamePairs aliasesAmong(const std::vector<std::string>& sortedHostNames,
                                        const std::vector<std::string>& dosNames) {
   return aliasesAmong(viewsOf(sortedHostNames), dosNames);
 }

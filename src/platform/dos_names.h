@@ -16,6 +16,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/dos_name_pairs.h"
+
 namespace zem {
 
 // ASCII upper case; other bytes are left alone.
@@ -36,12 +38,6 @@ bool isDosDeviceName(std::string_view name);
 // be sorted and distinct; the result names are distinct ignoring case.
 std::vector<std::string> assignDosNames(const std::vector<std::string_view>& sortedHostNames);
 
-// One name an earlier reading gave.
-struct DosNameGiven {
-  std::string_view hostName;
-  std::string_view dosName;
-};
-
 // The DOS names of host names that have left a directory, by host name.
 using DosNamesGone = std::unordered_map<std::string, std::string>;
 
@@ -51,7 +47,7 @@ using DosNamesGone = std::unordered_map<std::string, std::string>;
 // one that `gone` holds: a caller may still mean the file that left. The names of
 // `before` missing now move into `gone`.
 std::vector<std::string> assignDosNames(const std::vector<std::string_view>& sortedHostNames,
-                                        const std::vector<DosNameGiven>& before,
+                                        const DosNamePairs& before,
                                         DosNamesGone& gone);
 
 // The same around the aliases kept for the directory (`kept`, sorted by host name): they
@@ -60,29 +56,29 @@ std::vector<std::string> assignDosNames(const std::vector<std::string_view>& sor
 // a kept or shown one whose host name is missing from this reading, nor a shown one the
 // kept aliases override: a caller of this process may still hold it.
 std::vector<std::string> assignKeptDosNames(const std::vector<std::string_view>& sortedHostNames,
-                                            const std::vector<DosNameGiven>& kept,
-                                            const std::vector<DosNameGiven>& shown);
+                                            const DosNamePairs& kept,
+                                            const DosNamePairs& shown);
 
 // The names that are aliases, with their host names: all but the 8.3 names shown as
 // themselves upper-cased. What a directory keeps once it is named.
-std::vector<DosNameGiven> aliasesAmong(const std::vector<std::string_view>& sortedHostNames,
+DosNamePairs aliasesAmong(const std::vector<std::string_view>& sortedHostNames,
                                        const std::vector<std::string>& dosNames);
 
 // The same four for host names held as strings.
 std::vector<std::string> assignDosNames(const std::vector<std::string>& sortedHostNames);
 std::vector<std::string> assignDosNames(const std::vector<std::string>& sortedHostNames,
-                                        const std::vector<DosNameGiven>& before,
+                                        const DosNamePairs& before,
                                         DosNamesGone& gone);
 std::vector<std::string> assignKeptDosNames(const std::vector<std::string>& sortedHostNames,
-                                            const std::vector<DosNameGiven>& kept,
-                                            const std::vector<DosNameGiven>& shown);
-std::vector<DosNameGiven> aliasesAmong(const std::vector<std::string>& sortedHostNames,
+                                            const DosNamePairs& kept,
+                                            const DosNamePairs& shown);
+DosNamePairs aliasesAmong(const std::vector<std::string>& sortedHostNames,
                                        const std::vector<std::string>& dosNames);
 
 // True when the aliases among the names are exactly `kept` (sorted by host name), without
 // making the list.
 bool sameAliasesAmong(const std::vector<std::string_view>& sortedHostNames,
                       const std::vector<std::string>& dosNames,
-                      const std::vector<DosNameGiven>& kept);
+                      const DosNamePairs& kept);
 
 }  // namespace zem

@@ -77,7 +77,7 @@ TEST(DosNames, UpperCaseCollisionKeepsTheExactNameAndAliasesTheOthers) {
 TEST(DosNames, NamingAgainKeepsEveryNameGivenBefore) {
   using Names = std::vector<std::string>;
   auto given = [](const Names& hosts, const Names& dos) {
-    std::vector<DosNameGiven> out;
+    DosNamePairs out;
     for (size_t i = 0; i < hosts.size(); ++i) out.push_back({hosts[i], dos[i]});
     return out;
   };
@@ -107,13 +107,13 @@ TEST(DosNames, NamingAgainKeepsEveryNameGivenBefore) {
 // process given what was kept names the folder alike.
 TEST(DosNames, KeptAliasesStayAndNewOnesKeepClearOfThem) {
   using Names = std::vector<std::string>;
-  const std::vector<DosNameGiven> kept{
+  const DosNamePairs kept{
       {"a long two.mod", "ALONGT~1.MOD"},
       {"gone long name.s3m", "VERYLO~3.S3M"},  // its file has left: the alias is not reused
       {"verylongname.s3m", "VERYLO~1.S3M"},
       {"verylongnamf.s3m", "VERYLO~2.S3M"},
   };
-  const std::vector<DosNameGiven> shown{
+  const DosNamePairs shown{
       {"a long one.mod", "ALONGT~1.MOD"},  // lost to the kept alias
       {"song.mod", "SONG.MOD"},            // stays, though an exact rival came
   };
@@ -145,7 +145,7 @@ TEST(DosNames, AShownNameTheKeptAliasesOverrideIsNoNewAlias) {
   const Names hostsA{"foo~1.mod"};
   auto namesA = assignKeptDosNames(views(hostsA), {}, {});
   ASSERT_EQ(namesA, (Names{"FOO~1.MOD"}));
-  const std::vector<DosNameGiven> shown{{hostsA[0], namesA[0]}};
+  const DosNamePairs shown{{hostsA[0], namesA[0]}};
 
   const Names hostsB{"FOO~1.MOD", "foo~1.mod"};
   auto namesB = assignKeptDosNames(views(hostsB), aliasesAmong(views(hostsA), namesA), {});

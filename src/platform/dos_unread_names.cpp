@@ -45,7 +45,7 @@ class UnreadFolder {
 
   // The kept aliases that may name subfolders; nothing when the store failed or cannot
   // tell them apart; none without a store.
-  const std::vector<DosNameGiven>* kept() {
+  const DosNamePairs* kept() {
     if (!store_.usable()) return &kNone;
     if (!kept_) {
       auto canonical = canonicalHostPath(path_);
@@ -78,7 +78,7 @@ class UnreadFolder {
   }
 
  private:
-  static inline const std::vector<DosNameGiven> kNone;
+  static inline const DosNamePairs kNone;
   std::string path_;
   AliasStore& store_;
   HostDescriptor fd_;
