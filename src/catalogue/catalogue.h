@@ -5,12 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/listed_name.h"
 #include "catalogue/song_title.h"
 
 namespace zem {
 
 struct CatalogueEntry {
-  std::string fileName;   // 8.3 DOS name as listed; empty for the placeholder
+  ListedName fileName;    // 8.3 DOS name as listed; empty for the placeholder
   SongTitle songTitle;    // exactly 24 bytes once loaded
   int16_t sizeKb = 0;     // length / 1024, low 16 bits; 0 is refused by every action
 };

@@ -109,7 +109,8 @@ std::string formatStateFile(const Catalogue& catalogue) {
   for (const auto& entry : catalogue.entries) {
     std::string title = entry.songTitle.str();
     std::replace(title.begin(), title.end(), '"', '\'');
-    text += entry.fileName + std::string(kLineEnd);
+    text += entry.fileName.view();
+    text += kLineEnd;
     text += printForm(entry.sizeKb) + std::string(kLineEnd);
     text += '"' + title + '"' + std::string(kLineEnd);
   }

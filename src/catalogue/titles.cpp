@@ -64,7 +64,7 @@ std::string fittedTitleOf(std::string_view name, std::string_view header) {
 CatalogueEntry readEntry(FolderReader& folder, std::string_view name) {
   CatalogueEntry entry;
   entry.fileName = name;
-  auto header = folder.readHeader(entry.fileName, kHeaderBytes);
+  auto header = folder.readHeader(std::string(name), kHeaderBytes);
   if (!header) {
     entry.songTitle = std::string(kTitleLength, ' ');
     return entry;

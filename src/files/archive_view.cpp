@@ -20,11 +20,12 @@ constexpr Archiver kArchivers[] = {
     {"LZH", "LHA e "},
 };
 
-std::string tailOf(const std::string& fileName) {
-  return dosUpper(fileName.size() >= 3 ? fileName.substr(fileName.size() - 3) : fileName);
+std::string tailOf(std::string_view fileName) {
+  auto tail = fileName.size() >= 3 ? fileName.substr(fileName.size() - 3) : fileName;
+  return dosUpper(std::string(tail));
 }
 
-const Archiver* archiverFor(const std::string& fileName) {
+const Archiver* archiverFor(std::string_view fileName) {
   for (const Archiver& archiver : kArchivers)
     if (tailOf(fileName) == archiver.extension) return &archiver;
   return nullptr;
@@ -41,7 +42,7 @@ void emptyFolder(CommandRunner& commands, const std::string& folder) {
 
 }  // namespace
 
-bool isArchiveName(const std::string& fileName) { return archiverFor(fileName) != nullptr; }
+bool isArchiveName(std::string_view fileName) { return archiverFor(fileName) != nullptr; }
 
 std::optional<std::string> zoomIn(Console& console, Catalogue& catalogue, FileSystem& files,
                                   CommandRunner& commands, int16_t entry) {
@@ -53,7 +54,7 @@ std::optional<std::string> zoomIn(Console& console, Catalogue& catalogue, FileSy
   }
   const std::string path = catalogue.currentPath;
   const std::string folder = path + kFolderSuffix;
-  const std::string& name = catalogue.entry(entry).fileName;
+  const std::string name = catalogue.entry(entry).fileName.str();
   catalogue.archiveMode = true;
   std::string line = std::string(archiverFor(name)->prefix) + quoteArgument(path + name) + " " +
                      quoteArgument(folder);

@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "catalogue/catalogue.h"
 #include "console/console.h"
@@ -17,7 +18,7 @@ namespace zem {
 inline constexpr const char* kExtractionFolder = "$ARC";
 
 // ZIP, ARJ or LZH as the last three characters of the name.
-bool isArchiveName(const std::string& fileName);
+bool isArchiveName(std::string_view fileName);
 
 // The extraction command for the archive entry, with $ARC made (or emptied, when an
 // earlier run left it behind), the path moved into it and archiveMode set. Nothing,

@@ -147,7 +147,7 @@ DosNamePairs lastNames(const DosNameHistory& history) {
 
 // Without the store: the first reading is named from the sorted names alone, later ones
 // after the last.
-std::vector<std::string> ownDosNames(const std::vector<std::string_view>& sortedHostNames,
+DosNames ownDosNames(const std::vector<std::string_view>& sortedHostNames,
                                      DosNameHistory& history) {
   if (!history.last) return assignDosNames(sortedHostNames);
   return assignDosNames(sortedHostNames, lastNames(history), history.gone);
@@ -171,7 +171,7 @@ AliasStore::Pick mayBeSubfolderIn(const Reading& reading) {
 // lock and the outcome kept, so that no other process can give the same alias meanwhile.
 // False when the store failed.
 bool keptDosNames(AliasStore& store, const std::string& directory, Reading& reading,
-                  const DosNameHistory& history, std::vector<std::string>& names) {
+                  const DosNameHistory& history, DosNames& names) {
   // The store knows a folder by its path with links resolved, whatever path led to it.
   auto folder = canonicalHostPath(directory);
   if (folder.empty()) return false;
@@ -198,7 +198,7 @@ bool keptDosNames(AliasStore& store, const std::string& directory, Reading& read
 // Names the sorted entries and notes where each one was read.
 void nameEntries(const std::string& directory, Reading reading, AliasStore& store,
                  DosFolder& folder, DosNameHistory& history) {
-  std::vector<std::string> dosNames;
+  DosNames dosNames;
   if (!store.usable() || !keptDosNames(store, directory, reading, history, dosNames)) {
     dosNames = ownDosNames(reading.hostNames, history);
   }

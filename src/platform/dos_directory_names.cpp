@@ -57,7 +57,7 @@ size_t foldedHashOf(std::string_view text) { return hashOf(dosUpper(std::string(
 }  // namespace
 
 DosNameTable::DosNameTable(const std::vector<std::string_view>& sortedHostNames,
-                           const std::vector<std::string>& dosNames,
+                           const DosNames& dosNames,
                            const std::vector<DosEntryKind>& kinds) {
   size_t bytes = 0;
   for (size_t i = 0; i < sortedHostNames.size(); ++i) {

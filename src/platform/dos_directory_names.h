@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/dos_name.h"
+
 namespace zem {
 
 // What readdir says an entry is; a link or an unknown type is asked again with stat.
@@ -28,7 +30,7 @@ struct DosNamedEntry {
 class DosNameTable {
  public:
   DosNameTable(const std::vector<std::string_view>& sortedHostNames,
-               const std::vector<std::string>& dosNames, const std::vector<DosEntryKind>& kinds);
+               const DosNames& dosNames, const std::vector<DosEntryKind>& kinds);
 
   size_t size() const { return slots_.size(); }
   DosNamedEntry at(size_t index) const;

@@ -1,5 +1,7 @@
 #include "platform/dos_name_pairs.h"
 
+#include "platform/dos_name.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -29,7 +31,8 @@ std::optional<DosNamePairs> DosNamePairs::fromText(std::vector<char> text) {
   for (size_t at = 0; at < text.size();) {
     auto start = static_cast<uint32_t>(at);
     auto host = nameAt(text, at);
-    if (!host || !nameAt(text, at)) return std::nullopt;
+    auto dos = nameAt(text, at);
+    if (!host || !dos || dos->size() > kDosNameLength) return std::nullopt;
     if (!pairs.starts_.empty() && !(lastHost < *host)) return std::nullopt;
     lastHost = *host;
     pairs.starts_.push_back(start);

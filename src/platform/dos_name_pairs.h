@@ -25,7 +25,7 @@ class DosNamePairs {
   DosNamePairs(std::initializer_list<DosNameGiven> pairs);
 
   // Over text in the stored form; nothing when it does not read as pairs sorted by host
-  // name with no empty name.
+  // name with no empty name and no DOS name longer than 12 bytes.
   static std::optional<DosNamePairs> fromText(std::vector<char> text);
 
   // Copies both names. Host names and DOS names hold no NUL.

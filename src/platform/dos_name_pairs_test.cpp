@@ -39,6 +39,7 @@ TEST(DosNamePairs, TextThatIsNotSortedPairsOfNamesReadsAsNothing) {
       {"a host name without its DOS name", "a\0A\0b\0"s},
       {"an empty DOS name", "a\0\0"s},
       {"an empty host name", "\0A\0"s},
+      {"a DOS name longer than 8.3", "a long name\0ALONGNAME.MOD1\0"s},
       {"host names out of order", "b\0B\0a\0A\0"s},
       {"one host name twice", "a\0A\0a\0B\0"s},
   };

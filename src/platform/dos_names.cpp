@@ -159,7 +159,7 @@ class AliasMaker {
 // that left.
 void keepEarlierNames(const std::vector<std::string_view>& hosts,
                       const DosNamePairs& before, DosNamesGone& gone,
-                      std::vector<std::string>& names) {
+                      DosNames& names) {
   auto leave = [&gone](const DosNameGiven& given) {
     gone.insert_or_assign(std::string(given.hostName), std::string(given.dosName));
   };
@@ -175,7 +175,7 @@ void keepEarlierNames(const std::vector<std::string_view>& hosts,
 
 // A host name back in the directory is no longer gone, whether it gets its name or not.
 void takeBackGoneNames(const std::vector<std::string_view>& hosts, DosNamesGone& gone,
-                       std::vector<std::string>& names, TakenNames& taken) {
+                       DosNames& names, TakenNames& taken) {
   for (size_t i = 0; i < hosts.size(); ++i) {
     if (!names[i].empty()) continue;
     auto it = gone.find(std::string(hosts[i]));
@@ -258,7 +258,7 @@ bool isDosDeviceName(std::string_view name) {
   return std::find(kDeviceNames.begin(), kDeviceNames.end(), base) != kDeviceNames.end();
 }
 
-std::vector<std::string> assignDosNames(const std::vector<std::string_view>& sortedHostNames) {
+DosNames assignDosNames(const std::vector<std::string_view>& sortedHostNames) {
   DosNamesGone none;
   return assignDosNames(sortedHostNames, {}, none);
 }
@@ -268,13 +268,13 @@ namespace {
 // In sorted order: names of the last reading stay, names that come back take theirs,
 // exact upper-case 8.3 names keep themselves, other 8.3 names take their upper-case form
 // while it is free, then all the rest get aliases, clear of `reserved` too.
-std::vector<std::string> nameAround(const std::vector<std::string_view>& sortedHostNames,
+DosNames nameAround(const std::vector<std::string_view>& sortedHostNames,
                                     const DosNamePairs& before, DosNamesGone& gone,
                                     const std::vector<std::string_view>& reserved) {
-  std::vector<std::string> names(sortedHostNames.size());  // never moved: taken views them
+  DosNames names(sortedHostNames.size());  // never moved: taken views them
   keepEarlierNames(sortedHostNames, before, gone, names);
   // A folder named as before needs nothing more, and no table of what is taken.
-  if (std::none_of(names.begin(), names.end(), [](const std::string& n) { return n.empty(); })) {
+  if (std::none_of(names.begin(), names.end(), [](const DosName& n) { return n.empty(); })) {
     return names;
   }
   // What is taken from now on: one name per host, and the names of those gone.
@@ -313,13 +313,13 @@ std::vector<std::string> nameAround(const std::vector<std::string_view>& sortedH
 
 }  // namespace
 
-std::vector<std::string> assignDosNames(const std::vector<std::string_view>& sortedHostNames,
+DosNames assignDosNames(const std::vector<std::string_view>& sortedHostNames,
                                         const DosNamePairs& before,
                                         DosNamesGone& gone) {
   return nameAround(sortedHostNames, before, gone, {});
 }
 
-std::vector<std::string> assignKeptDosNames(const std::vector<std::string_view>& sortedHostNames,
+DosNames assignKeptDosNames(const std::vector<std::string_view>& sortedHostNames,
                                             const DosNamePairs& kept,
                                             const DosNamePairs& shown) {
   DosNamesGone missing;  // names of this computation only: they reserve their aliases
@@ -329,7 +329,7 @@ std::vector<std::string> assignKeptDosNames(const std::vector<std::string_view>&
 }
 
 DosNamePairs aliasesAmong(const std::vector<std::string_view>& sortedHostNames,
-                                       const std::vector<std::string>& dosNames) {
+                                       const DosNames& dosNames) {
   DosNamePairs aliases;
   for (size_t i = 0; i < sortedHostNames.size(); ++i) {
     if (!isOwnUpperCase(dosNames[i], sortedHostNames[i])) {
@@ -340,7 +340,7 @@ DosNamePairs aliasesAmong(const std::vector<std::string_view>& sortedHostNames,
 }
 
 bool sameAliasesAmong(const std::vector<std::string_view>& sortedHostNames,
-                      const std::vector<std::string>& dosNames,
+                      const DosNames& dosNames,
                       const DosNamePairs& kept) {
   size_t next = 0;
   for (size_t i = 0; i < sortedHostNames.size(); ++i) {
@@ -360,24 +360,24 @@ std::vector<std::string_view> viewsOf(const std::vector<std::string>& names) {
 }
 }  // namespace
 
-std::vector<std::string> assignDosNames(const std::vector<std::string>& sortedHostNames) {
+DosNames assignDosNames(const std::vector<std::string>& sortedHostNames) {
   return assignDosNames(viewsOf(sortedHostNames));
 }
 
-std::vector<std::string> assignDosNames(const std::vector<std::string>& sortedHostNames,
+DosNames assignDosNames(const std::vector<std::string>& sortedHostNames,
                                         const DosNamePairs& before,
                                         DosNamesGone& gone) {
   return assignDosNames(viewsOf(sortedHostNames), before, gone);
 }
 
-std::vector<std::string> assignKeptDosNames(const std::vector<std::string>& sortedHostNames,
+DosNames assignKeptDosNames(const std::vector<std::string>& sortedHostNames,
                                             const DosNamePairs& kept,
                                             const DosNamePairs& shown) {
   return assignKeptDosNames(viewsOf(sortedHostNames), kept, shown);
 }
 
 DosNamePairs aliasesAmong(const std::vector<std::string>& sortedHostNames,
-                                       const std::vector<std::string>& dosNames) {
+                                       const DosNames& dosNames) {
   return aliasesAmong(viewsOf(sortedHostNames), dosNames);
 }
 

@@ -16,6 +16,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/dos_name.h"
 #include "platform/dos_name_pairs.h"
 
 namespace zem {
@@ -36,7 +37,7 @@ bool isDosDeviceName(std::string_view name);
 
 // The DOS name of each host name of one directory, index for index. The host names must
 // be sorted and distinct; the result names are distinct ignoring case.
-std::vector<std::string> assignDosNames(const std::vector<std::string_view>& sortedHostNames);
+DosNames assignDosNames(const std::vector<std::string_view>& sortedHostNames);
 
 // The DOS names of host names that have left a directory, by host name.
 using DosNamesGone = std::unordered_map<std::string, std::string>;
@@ -46,7 +47,7 @@ using DosNamesGone = std::unordered_map<std::string, std::string>;
 // one holds it. The others are named as above around the names in use, and no alias is
 // one that `gone` holds: a caller may still mean the file that left. The names of
 // `before` missing now move into `gone`.
-std::vector<std::string> assignDosNames(const std::vector<std::string_view>& sortedHostNames,
+DosNames assignDosNames(const std::vector<std::string_view>& sortedHostNames,
                                         const DosNamePairs& before,
                                         DosNamesGone& gone);
 
@@ -55,30 +56,30 @@ std::vector<std::string> assignDosNames(const std::vector<std::string_view>& sor
 // sorted, may be empty) stays where the kept aliases leave it free. No new alias repeats
 // a kept or shown one whose host name is missing from this reading, nor a shown one the
 // kept aliases override: a caller of this process may still hold it.
-std::vector<std::string> assignKeptDosNames(const std::vector<std::string_view>& sortedHostNames,
+DosNames assignKeptDosNames(const std::vector<std::string_view>& sortedHostNames,
                                             const DosNamePairs& kept,
                                             const DosNamePairs& shown);
 
 // The names that are aliases, with their host names: all but the 8.3 names shown as
 // themselves upper-cased. What a directory keeps once it is named.
 DosNamePairs aliasesAmong(const std::vector<std::string_view>& sortedHostNames,
-                                       const std::vector<std::string>& dosNames);
+                                       const DosNames& dosNames);
 
 // The same four for host names held as strings.
-std::vector<std::string> assignDosNames(const std::vector<std::string>& sortedHostNames);
-std::vector<std::string> assignDosNames(const std::vector<std::string>& sortedHostNames,
+DosNames assignDosNames(const std::vector<std::string>& sortedHostNames);
+DosNames assignDosNames(const std::vector<std::string>& sortedHostNames,
                                         const DosNamePairs& before,
                                         DosNamesGone& gone);
-std::vector<std::string> assignKeptDosNames(const std::vector<std::string>& sortedHostNames,
+DosNames assignKeptDosNames(const std::vector<std::string>& sortedHostNames,
                                             const DosNamePairs& kept,
                                             const DosNamePairs& shown);
 DosNamePairs aliasesAmong(const std::vector<std::string>& sortedHostNames,
-                                       const std::vector<std::string>& dosNames);
+                                       const DosNames& dosNames);
 
 // True when the aliases among the names are exactly `kept` (sorted by host name), without
 // making the list.
 bool sameAliasesAmong(const std::vector<std::string_view>& sortedHostNames,
-                      const std::vector<std::string>& dosNames,
+                      const DosNames& dosNames,
                       const DosNamePairs& kept);
 
 }  // namespace zem

@@ -13,9 +13,12 @@ std::vector<std::string_view> views(const std::vector<std::string>& names) {
   return {names.begin(), names.end()};
 }
 
+std::vector<std::string> strings(const DosNames& names) { return {names.begin(), names.end()}; }
+DosNames dosNamesOf(const std::vector<std::string>& names) { return {names.begin(), names.end()}; }
+
 std::vector<std::string> namesOf(std::vector<std::string> hostNames) {
   std::sort(hostNames.begin(), hostNames.end());
-  return assignDosNames(views(hostNames));
+  return strings(assignDosNames(views(hostNames)));
 }
 
 TEST(DosNames, ShortNameValidity) {
@@ -82,21 +85,21 @@ TEST(DosNames, NamingAgainKeepsEveryNameGivenBefore) {
     return out;
   };
   const Names hosts1{"long name a.mod", "long name b.mod", "long name c.mod"};
-  auto names1 = assignDosNames(views(hosts1));
+  auto names1 = strings(assignDosNames(views(hosts1)));
   ASSERT_EQ(names1, (Names{"LONGNA~1.MOD", "LONGNA~2.MOD", "LONGNA~3.MOD"}));
 
   // "a" and "c" leave. "b" keeps ~2, so the 8.3 name "LONGNA~2.MOD" needs an alias, and
   // no alias repeats ~1 or ~3; an 8.3 name may still show its own name "LONGNA~3.MOD".
   DosNamesGone gone;
   const Names hosts2{"LONGNA~2.MOD", "long name 0.mod", "long name b.mod", "longna~3.mod"};
-  auto names2 = assignDosNames(views(hosts2), given(hosts1, names1), gone);
+  auto names2 = strings(assignDosNames(views(hosts2), given(hosts1, names1), gone));
   EXPECT_EQ(names2, (Names{"LONGNA~4.MOD", "LONGNA~5.MOD", "LONGNA~2.MOD", "LONGNA~3.MOD"}));
   EXPECT_EQ(gone, (DosNamesGone{{"long name a.mod", "LONGNA~1.MOD"},
                                 {"long name c.mod", "LONGNA~3.MOD"}}));
 
   // "a" comes back to its free name; "c" finds ~3 held and gets a new alias.
   const Names hosts3{"long name a.mod", "long name b.mod", "long name c.mod", "longna~3.mod"};
-  auto names3 = assignDosNames(views(hosts3), given(hosts2, names2), gone);
+  auto names3 = strings(assignDosNames(views(hosts3), given(hosts2, names2), gone));
   EXPECT_EQ(names3, (Names{"LONGNA~1.MOD", "LONGNA~2.MOD", "LONGNA~6.MOD", "LONGNA~3.MOD"}));
   EXPECT_EQ(gone, (DosNamesGone{{"LONGNA~2.MOD", "LONGNA~4.MOD"},
                                 {"long name 0.mod", "LONGNA~5.MOD"}}));
@@ -119,21 +122,21 @@ TEST(DosNames, KeptAliasesStayAndNewOnesKeepClearOfThem) {
   };
   const Names hosts{"SONG.MOD",         "VERYLO~1.S3M",     "a long one.mod",  "a long two.mod",
                     "song.mod",         "verylongnama.s3m", "verylongname.s3m", "verylongnamf.s3m"};
-  auto names = assignKeptDosNames(views(hosts), kept, shown);
+  auto names = strings(assignKeptDosNames(views(hosts), kept, shown));
   EXPECT_EQ(names, (Names{"SONG~1.MOD", "VERYLO~4.S3M", "ALONGO~1.MOD", "ALONGT~1.MOD",
                           "SONG.MOD", "VERYLO~5.S3M", "VERYLO~1.S3M", "VERYLO~2.S3M"}));
 
-  auto aliases = aliasesAmong(views(hosts), names);
-  EXPECT_TRUE(sameAliasesAmong(views(hosts), names, aliases));
-  EXPECT_FALSE(sameAliasesAmong(views(hosts), names, kept));
+  auto aliases = aliasesAmong(views(hosts), dosNamesOf(names));
+  EXPECT_TRUE(sameAliasesAmong(views(hosts), dosNamesOf(names), aliases));
+  EXPECT_FALSE(sameAliasesAmong(views(hosts), dosNamesOf(names), kept));
   Names aliasHosts;
   for (const auto& given : aliases) aliasHosts.emplace_back(given.hostName);
   EXPECT_EQ(aliasHosts, (Names{"SONG.MOD", "VERYLO~1.S3M", "a long one.mod", "a long two.mod",
                                "verylongnama.s3m", "verylongname.s3m", "verylongnamf.s3m"}));
-  EXPECT_EQ(assignKeptDosNames(views(hosts), aliases, {}), names);
+  EXPECT_EQ(strings(assignKeptDosNames(views(hosts), aliases, {})), names);
   // A plain name showing as itself costs nothing to keep.
   const std::vector<std::string> plain{"SONG.MOD", "tune.s3m"};
-  EXPECT_TRUE(aliasesAmong(plain, {"SONG.MOD", "TUNE.S3M"}).empty());
+  EXPECT_TRUE(aliasesAmong(plain, dosNamesOf({"SONG.MOD", "TUNE.S3M"})).empty());
 }
 
 // Process A shows "foo~1.mod" as itself; process B, which also finds a real "FOO~1.MOD",
@@ -143,14 +146,15 @@ TEST(DosNames, KeptAliasesStayAndNewOnesKeepClearOfThem) {
 TEST(DosNames, AShownNameTheKeptAliasesOverrideIsNoNewAlias) {
   using Names = std::vector<std::string>;
   const Names hostsA{"foo~1.mod"};
-  auto namesA = assignKeptDosNames(views(hostsA), {}, {});
+  auto namesA = strings(assignKeptDosNames(views(hostsA), {}, {}));
   ASSERT_EQ(namesA, (Names{"FOO~1.MOD"}));
   const DosNamePairs shown{{hostsA[0], namesA[0]}};
 
   const Names hostsB{"FOO~1.MOD", "foo~1.mod"};
-  auto namesB = assignKeptDosNames(views(hostsB), aliasesAmong(views(hostsA), namesA), {});
+  const auto keptA = aliasesAmong(views(hostsA), dosNamesOf(namesA));
+  auto namesB = strings(assignKeptDosNames(views(hostsB), keptA, {}));
   ASSERT_EQ(namesB, (Names{"FOO~1.MOD", "FOO~1~1.MOD"}));
-  const auto kept = aliasesAmong(views(hostsB), namesB);
+  const auto kept = aliasesAmong(views(hostsB), dosNamesOf(namesB));
 
   struct Case {
     const char* what;
@@ -162,10 +166,10 @@ TEST(DosNames, AShownNameTheKeptAliasesOverrideIsNoNewAlias) {
       {"foo~1.mod stays", {"foo .mod", "foo~1.mod"}, {"FOO~2.MOD", "FOO~1~1.MOD"}},
   };
   for (const auto& c : cases) {
-    auto names = assignKeptDosNames(views(c.hosts), kept, shown);
+    auto names = strings(assignKeptDosNames(views(c.hosts), kept, shown));
     EXPECT_EQ(names, c.names) << c.what;
-    EXPECT_EQ(assignKeptDosNames(views(c.hosts), aliasesAmong(views(c.hosts), names), {}), names)
-        << c.what;
+    const auto aliases = aliasesAmong(views(c.hosts), dosNamesOf(names));
+    EXPECT_EQ(strings(assignKeptDosNames(views(c.hosts), aliases, {})), names) << c.what;
   }
 }
 
@@ -178,7 +182,7 @@ TEST(DosNames, TenThousandNamesAreDistinctSafeAndShort) {
     std::snprintf(name, sizeof name, "song%05d.mod", i);
     hosts.push_back(name);
   }
-  auto names = assignDosNames(views(hosts));
+  auto names = strings(assignDosNames(views(hosts)));
   std::set<std::string> distinct(names.begin(), names.end());
   EXPECT_EQ(distinct.size(), hosts.size());
   for (const auto& name : names) {

@@ -55,7 +55,7 @@ ModuleStats identifyModule(Console& console, FileSystem& files, const Catalogue&
   console.setColours(kWhite, kBlack);
   clearMessageArea(console);
   if (entryNumber < 1 || entryNumber > catalogue.count()) return {};
-  const std::string& fileName = catalogue.entry(entryNumber).fileName;
+  const std::string fileName = catalogue.entry(entryNumber).fileName.str();
   const FormatBranch* branch = formatBranchFor(fileName);
   if (!branch) return {};
 

@@ -129,7 +129,7 @@ TEST(ShowSongInfo, AFileThatCannotBeReadIsNamedAndNotCreated) {
   locked.add("LOCKED.S3M", kMod);
   locked.files.makeUnreadable("C:\\MODS\\LOCKED.S3M");
   for (Shell* shell : {&gone, &locked}) {
-    const std::string& name = shell->catalogue.entry(1).fileName;
+    const std::string name = shell->catalogue.entry(1).fileName.str();
     ModuleStats stats = shell->show();
     EXPECT_EQ(stats.channels + stats.patterns + stats.instrumentSlots, 0) << name;
     const std::string message = "Cannot read " + name;
