@@ -103,7 +103,8 @@ std::optional<KeptAliases> AliasStore::readSubfolders(const std::string& folder)
   if (result == SQLITE_ROW) {
     told = sqlite3_column_type(statement, 0) != SQLITE_NULL || sqlite3_column_int(statement, 1) == 0;
     auto* blob = static_cast<const char*>(sqlite3_column_blob(statement, 0));
-    if (blob != nullptr) kept.entries = decode(std::vector<char>(blob, blob + sqlite3_column_bytes(statement, 0)));
+    if (blob != nullptr)
+      kept.entries = decode(std::vector<char>(blob, blob + sqlite3_column_bytes(statement, 0)));
   }
   sqlite3_reset(statement);
   if (result != SQLITE_ROW) {

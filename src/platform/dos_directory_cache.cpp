@@ -148,7 +148,7 @@ DosNamePairs lastNames(const DosNameHistory& history) {
 // Without the store: the first reading is named from the sorted names alone, later ones
 // after the last.
 DosNames ownDosNames(const std::vector<std::string_view>& sortedHostNames,
-                                     DosNameHistory& history) {
+                     DosNameHistory& history) {
   if (!history.last) return assignDosNames(sortedHostNames);
   return assignDosNames(sortedHostNames, lastNames(history), history.gone);
 }
@@ -368,8 +368,8 @@ DosFolderPtr DosDirectoryCache::reread(const std::string& hostDirectory,
   folder->racy = racy;
   folder->opaque = !readable;
   if (readable) {
-    nameEntries(hostDirectory, sortedReading(signature, std::move(text), std::move(raw)), aliases_, *folder,
-                histories_[{signature.device, signature.inode}]);
+    nameEntries(hostDirectory, sortedReading(signature, std::move(text), std::move(raw)),
+                aliases_, *folder, histories_[{signature.device, signature.inode}]);
   }
   keep(hostDirectory, folder);
   return folder;

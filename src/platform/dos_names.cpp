@@ -269,8 +269,8 @@ namespace {
 // exact upper-case 8.3 names keep themselves, other 8.3 names take their upper-case form
 // while it is free, then all the rest get aliases, clear of `reserved` too.
 DosNames nameAround(const std::vector<std::string_view>& sortedHostNames,
-                                    const DosNamePairs& before, DosNamesGone& gone,
-                                    const std::vector<std::string_view>& reserved) {
+                    const DosNamePairs& before, DosNamesGone& gone,
+                    const std::vector<std::string_view>& reserved) {
   DosNames names(sortedHostNames.size());  // never moved: taken views them
   keepEarlierNames(sortedHostNames, before, gone, names);
   // A folder named as before needs nothing more, and no table of what is taken.
@@ -314,14 +314,14 @@ DosNames nameAround(const std::vector<std::string_view>& sortedHostNames,
 }  // namespace
 
 DosNames assignDosNames(const std::vector<std::string_view>& sortedHostNames,
-                                        const DosNamePairs& before,
-                                        DosNamesGone& gone) {
+                        const DosNamePairs& before,
+                        DosNamesGone& gone) {
   return nameAround(sortedHostNames, before, gone, {});
 }
 
 DosNames assignKeptDosNames(const std::vector<std::string_view>& sortedHostNames,
-                                            const DosNamePairs& kept,
-                                            const DosNamePairs& shown) {
+                            const DosNamePairs& kept,
+                            const DosNamePairs& shown) {
   DosNamesGone missing;  // names of this computation only: they reserve their aliases
   if (shown.empty()) return assignDosNames(sortedHostNames, kept, missing);
   auto around = keptThenShown(kept, shown);
@@ -329,7 +329,7 @@ DosNames assignKeptDosNames(const std::vector<std::string_view>& sortedHostNames
 }
 
 DosNamePairs aliasesAmong(const std::vector<std::string_view>& sortedHostNames,
-                                       const DosNames& dosNames) {
+                          const DosNames& dosNames) {
   DosNamePairs aliases;
   for (size_t i = 0; i < sortedHostNames.size(); ++i) {
     if (!isOwnUpperCase(dosNames[i], sortedHostNames[i])) {
@@ -365,19 +365,19 @@ DosNames assignDosNames(const std::vector<std::string>& sortedHostNames) {
 }
 
 DosNames assignDosNames(const std::vector<std::string>& sortedHostNames,
-                                        const DosNamePairs& before,
-                                        DosNamesGone& gone) {
+                        const DosNamePairs& before,
+                        DosNamesGone& gone) {
   return assignDosNames(viewsOf(sortedHostNames), before, gone);
 }
 
 DosNames assignKeptDosNames(const std::vector<std::string>& sortedHostNames,
-                                            const DosNamePairs& kept,
-                                            const DosNamePairs& shown) {
+                            const DosNamePairs& kept,
+                            const DosNamePairs& shown) {
   return assignKeptDosNames(viewsOf(sortedHostNames), kept, shown);
 }
 
 DosNamePairs aliasesAmong(const std::vector<std::string>& sortedHostNames,
-                                       const DosNames& dosNames) {
+                          const DosNames& dosNames) {
   return aliasesAmong(viewsOf(sortedHostNames), dosNames);
 }
 

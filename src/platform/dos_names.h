@@ -48,8 +48,8 @@ using DosNamesGone = std::unordered_map<std::string, std::string>;
 // one that `gone` holds: a caller may still mean the file that left. The names of
 // `before` missing now move into `gone`.
 DosNames assignDosNames(const std::vector<std::string_view>& sortedHostNames,
-                                        const DosNamePairs& before,
-                                        DosNamesGone& gone);
+                        const DosNamePairs& before,
+                        DosNamesGone& gone);
 
 // The same around the aliases kept for the directory (`kept`, sorted by host name): they
 // stay with their host names, and what this process showed at its last reading (`shown`,
@@ -57,24 +57,24 @@ DosNames assignDosNames(const std::vector<std::string_view>& sortedHostNames,
 // a kept or shown one whose host name is missing from this reading, nor a shown one the
 // kept aliases override: a caller of this process may still hold it.
 DosNames assignKeptDosNames(const std::vector<std::string_view>& sortedHostNames,
-                                            const DosNamePairs& kept,
-                                            const DosNamePairs& shown);
+                            const DosNamePairs& kept,
+                            const DosNamePairs& shown);
 
 // The names that are aliases, with their host names: all but the 8.3 names shown as
 // themselves upper-cased. What a directory keeps once it is named.
 DosNamePairs aliasesAmong(const std::vector<std::string_view>& sortedHostNames,
-                                       const DosNames& dosNames);
+                          const DosNames& dosNames);
 
 // The same four for host names held as strings.
 DosNames assignDosNames(const std::vector<std::string>& sortedHostNames);
 DosNames assignDosNames(const std::vector<std::string>& sortedHostNames,
-                                        const DosNamePairs& before,
-                                        DosNamesGone& gone);
+                        const DosNamePairs& before,
+                        DosNamesGone& gone);
 DosNames assignKeptDosNames(const std::vector<std::string>& sortedHostNames,
-                                            const DosNamePairs& kept,
-                                            const DosNamePairs& shown);
+                            const DosNamePairs& kept,
+                            const DosNamePairs& shown);
 DosNamePairs aliasesAmong(const std::vector<std::string>& sortedHostNames,
-                                       const DosNames& dosNames);
+                          const DosNames& dosNames);
 
 // True when the aliases among the names are exactly `kept` (sorted by host name), without
 // making the list.
