@@ -43,9 +43,10 @@ class ListedName {
   size_t size() const { return view().size(); }
   bool empty() const { return length_ == 0; }
 
-  friend bool operator==(const ListedName& name, std::string_view text) {
-    return name.view() == text;
-  }
+  friend bool operator==(const ListedName& a, const ListedName& b) { return a.view() == b.view(); }
+  friend bool operator==(const ListedName& a, std::string_view b) { return a.view() == b; }
+  friend bool operator==(const ListedName& a, const std::string& b) { return a.view() == b; }
+  friend bool operator==(const ListedName& a, const char* b) { return a.view() == b; }
   friend std::string operator+(std::string text, const ListedName& name) {
     return text.append(name.view());
   }

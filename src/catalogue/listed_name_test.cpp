@@ -25,8 +25,9 @@ TEST(ListedName, NamesOfEveryLengthSurviveCopiesMovesAndTheSort) {
   Catalogue copy = catalogue;
   sortCatalogue(copy, SortKey::FileName);
   Catalogue moved = std::move(copy);
-  catalogue = moved;   // a copy over entries that already hold names
-  catalogue = catalogue;  // and onto itself
+  catalogue = moved;  // a copy over entries that already hold names
+  const Catalogue& same = catalogue;
+  catalogue = same;  // and onto itself
   for (const auto& entry : catalogue.entries) {
     EXPECT_EQ(entry.fileName, names[static_cast<size_t>(entry.sizeKb - 1)]);
     EXPECT_EQ(entry.fileName.size(), names[static_cast<size_t>(entry.sizeKb - 1)].size());
@@ -36,6 +37,8 @@ TEST(ListedName, NamesOfEveryLengthSurviveCopiesMovesAndTheSort) {
 
   ListedName name = "A.MOD";
   name = std::string("A NEW NAME LONGER THAN 8.3.MOD");
+  const ListedName& self = name;
+  name = self;
   EXPECT_EQ("C:\\SONGS\\" + name, "C:\\SONGS\\A NEW NAME LONGER THAN 8.3.MOD");
   name = "SHORT.MOD";
   EXPECT_EQ(name.str(), "SHORT.MOD");
