@@ -11,7 +11,7 @@
 namespace zem {
 
 struct CatalogueEntry {
-  ListedName fileName;    // 8.3 DOS name as listed; empty for the placeholder
+  ListedName fileName;    // DOS name as listed (or as typed at a rename); empty for the placeholder
   SongTitle songTitle;    // exactly 24 bytes once loaded
   int16_t sizeKb = 0;     // length / 1024, low 16 bits; 0 is refused by every action
 };
