@@ -32,6 +32,7 @@ Names hostNamesOf(const std::string& reading) {
   return names;
 }
 
+std::vector<std::string_view> views(const Names& names) { return {names.begin(), names.end()}; }
 Names strings(const DosNames& names) { return {names.begin(), names.end()}; }
 DosNames dosNamesOf(const Names& names) { return {names.begin(), names.end()}; }
 
@@ -118,14 +119,14 @@ void checkMissingNotReused(const Names& hosts, const Names& names, const Given& 
 
 // One process, each reading named around the one before.
 void checkOwnNaming(const std::vector<Names>& hosts) {
-  Names earlier = strings(assignDosNames(hosts[0]));
+  Names earlier = strings(assignDosNames(views(hosts[0])));
   checkReading(hosts[0], earlier);
   checkFirstReading(hosts[0], earlier);
   DosNamesGone gone;
   for (size_t k = 1; k < hosts.size(); ++k) {
     const Given before = givenNames(hosts[k - 1], earlier);
     const DosNamesGone goneBefore = gone;
-    Names names = strings(assignDosNames(hosts[k], before, gone));
+    Names names = strings(assignDosNames(views(hosts[k]), before, gone));
     checkReading(hosts[k], names);
     checkKept(before, hosts[k], names);
     checkGoneNotReused(hosts[k], names, before, goneBefore);
@@ -140,13 +141,13 @@ void checkKeptNaming(const std::vector<Names>& hosts) {
   Given kept;
   for (size_t k = 0; k < hosts.size(); ++k) {
     const Given shown = k == 2 ? givenNames(hosts[0], names[0]) : Given{};
-    names.push_back(strings(assignKeptDosNames(hosts[k], kept, shown)));
+    names.push_back(strings(assignKeptDosNames(views(hosts[k]), kept, shown)));
     checkReading(hosts[k], names[k]);
     if (k == 0) checkFirstReading(hosts[k], names[k]);
     checkKept(kept, hosts[k], names[k]);
     checkMissingNotReused(hosts[k], names[k], kept, shown);
-    kept = aliasesAmong(hosts[k], dosNamesOf(names[k]));
-    check(strings(assignKeptDosNames(hosts[k], kept, {})) == names[k],
+    kept = aliasesAmong(views(hosts[k]), dosNamesOf(names[k]));
+    check(strings(assignKeptDosNames(views(hosts[k]), kept, {})) == names[k],
           "a fresh process names an unchanged folder alike");
   }
 }

@@ -341,15 +341,23 @@ std::map<std::string, std::string> aliasesOf(DosFileSystem& dos) {
   return byHost;
 }
 
+// One change of a folder on the host, then the aliases every file is listed under.
+struct Step {
+  const char* add;     // a host file written before the listing, or nullptr
+  const char* remove;  // a host file removed before the listing, or nullptr
+  std::map<std::string, std::string> expected;
+};
+
+void takeStep(testing::TempDir& folder, const Step& step) {
+  if (step.add != nullptr) folder.write(step.add, step.add);
+  if (step.remove != nullptr) fs::remove(folder.path() / step.remove);
+  ageFolder(folder.path());
+}
+
 // Without the alias store, within one DosFileSystem: each step changes the folder on the
 // host, then the whole listing is compared: a name once given stays with its host name,
 // new names take the lowest number never given here.
 TEST_F(DosFileSystemTest, AliasesStayWithTheirHostNamesWhileTheFolderChanges) {
-  struct Step {
-    const char* add;     // a host file written before the listing, or nullptr
-    const char* remove;  // a host file removed before the listing, or nullptr
-    std::map<std::string, std::string> expected;
-  };
   const Step steps[] = {
       {"Song Long B.mod", nullptr, {{"Song Long B.mod", "SONGLO~1.MOD"}}},
       {"Song Long A.mod", nullptr,  // before it in sorted order
@@ -377,9 +385,7 @@ TEST_F(DosFileSystemTest, AliasesStayWithTheirHostNamesWhileTheFolderChanges) {
   };
   for (size_t i = 0; i < std::size(steps); ++i) {
     const auto& step = steps[i];
-    if (step.add != nullptr) temp.write(step.add, step.add);
-    if (step.remove != nullptr) fs::remove(temp.path() / step.remove);
-    ageFolder(temp.path());
+    takeStep(temp, step);
     EXPECT_EQ(aliasesOf(dos), step.expected) << "step " << i;
     for (const auto& [host, alias] : step.expected) {
       EXPECT_EQ(dos.readFile("C:\\" + alias), host) << "step " << i << ": " << alias;
@@ -401,11 +407,6 @@ TEST_F(DosFileSystemTest, KeptAliasesAreTheSameInEveryProcessWhileTheFolderChang
   testing::TempDir state;
   auto store = state.path() / "aliases.db";
   DosFileSystem shell{{{'C', temp.path()}}, store};
-  struct Step {
-    const char* add;     // a host file written before the listing, or nullptr
-    const char* remove;  // a host file removed before the listing, or nullptr
-    std::map<std::string, std::string> expected;
-  };
   const Step steps[] = {
       {"Song Long B.mod", nullptr, {{"Song Long B.mod", "SONGLO~1.MOD"}}},
       {"Song Long A.mod", nullptr,  // before it in sorted order
@@ -431,9 +432,7 @@ TEST_F(DosFileSystemTest, KeptAliasesAreTheSameInEveryProcessWhileTheFolderChang
   };
   for (size_t i = 0; i < std::size(steps); ++i) {
     const auto& step = steps[i];
-    if (step.add != nullptr) temp.write(step.add, step.add);
-    if (step.remove != nullptr) fs::remove(temp.path() / step.remove);
-    ageFolder(temp.path());
+    takeStep(temp, step);
     DosFileSystem fresh{{{'C', temp.path()}}, store};
     EXPECT_EQ(aliasesOf(fresh), step.expected) << "step " << i;
     EXPECT_EQ(aliasesOf(shell), step.expected) << "step " << i;

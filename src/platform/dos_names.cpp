@@ -354,31 +354,4 @@ bool sameAliasesAmong(const std::vector<std::string_view>& sortedHostNames,
   return next == kept.size();
 }
 
-namespace {
-std::vector<std::string_view> viewsOf(const std::vector<std::string>& names) {
-  return {names.begin(), names.end()};
-}
-}  // namespace
-
-DosNames assignDosNames(const std::vector<std::string>& sortedHostNames) {
-  return assignDosNames(viewsOf(sortedHostNames));
-}
-
-DosNames assignDosNames(const std::vector<std::string>& sortedHostNames,
-                        const DosNamePairs& before,
-                        DosNamesGone& gone) {
-  return assignDosNames(viewsOf(sortedHostNames), before, gone);
-}
-
-DosNames assignKeptDosNames(const std::vector<std::string>& sortedHostNames,
-                            const DosNamePairs& kept,
-                            const DosNamePairs& shown) {
-  return assignKeptDosNames(viewsOf(sortedHostNames), kept, shown);
-}
-
-DosNamePairs aliasesAmong(const std::vector<std::string>& sortedHostNames,
-                          const DosNames& dosNames) {
-  return aliasesAmong(viewsOf(sortedHostNames), dosNames);
-}
-
 }  // namespace zem

@@ -65,17 +65,6 @@ DosNames assignKeptDosNames(const std::vector<std::string_view>& sortedHostNames
 DosNamePairs aliasesAmong(const std::vector<std::string_view>& sortedHostNames,
                           const DosNames& dosNames);
 
-// The same four for host names held as strings.
-DosNames assignDosNames(const std::vector<std::string>& sortedHostNames);
-DosNames assignDosNames(const std::vector<std::string>& sortedHostNames,
-                        const DosNamePairs& before,
-                        DosNamesGone& gone);
-DosNames assignKeptDosNames(const std::vector<std::string>& sortedHostNames,
-                            const DosNamePairs& kept,
-                            const DosNamePairs& shown);
-DosNamePairs aliasesAmong(const std::vector<std::string>& sortedHostNames,
-                          const DosNames& dosNames);
-
 // True when the aliases among the names are exactly `kept` (sorted by host name), without
 // making the list.
 bool sameAliasesAmong(const std::vector<std::string_view>& sortedHostNames,

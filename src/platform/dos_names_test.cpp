@@ -136,7 +136,7 @@ TEST(DosNames, KeptAliasesStayAndNewOnesKeepClearOfThem) {
   EXPECT_EQ(strings(assignKeptDosNames(views(hosts), aliases, {})), names);
   // A plain name showing as itself costs nothing to keep.
   const std::vector<std::string> plain{"SONG.MOD", "tune.s3m"};
-  EXPECT_TRUE(aliasesAmong(plain, dosNamesOf({"SONG.MOD", "TUNE.S3M"})).empty());
+  EXPECT_TRUE(aliasesAmong(views(plain), dosNamesOf({"SONG.MOD", "TUNE.S3M"})).empty());
 }
 
 // Process A shows "foo~1.mod" as itself; process B, which also finds a real "FOO~1.MOD",

@@ -163,17 +163,30 @@ void drawVolumeSlider(Console& console, int volume) {
   toggleHighlight(console, kTrackRow, kLeftColumn, kVolumeTrackCells);
 }
 
+// A slider whose bar grows with its value, moved by one until Enter or Esc.
+struct BarSlider {
+  int lowest, highest;
+  int valueColumn;
+  int trackCells;
+  int (*barCells)(int value);
+};
+
+int slideBar(Console& console, int value, const BarSlider& slider) {
+  for (;;) {
+    showWorkingValue(console, slider.valueColumn, value);
+    if (slide(waitKey(console), value, slider.lowest, slider.highest, 1)) return value;
+    redrawTrack(console, slider.trackCells);
+    drawBar(console, slider.barCells(value));
+  }
+}
+
 }  // namespace
 
 void editSamplingRate(Console& console, PlayerSettings& settings) {
   int rate = std::clamp<int>(settings.samplingRate, kLowestRate, kHighestRate);
   drawRateSlider(console, rate);
-  for (;;) {
-    showWorkingValue(console, kRateValueColumn, rate);
-    if (slide(waitKey(console), rate, kLowestRate, kHighestRate, 1)) break;
-    redrawTrack(console, kRateTrackCells);
-    drawBar(console, rateBarCells(rate));
-  }
+  rate = slideBar(console, rate,
+                  {kLowestRate, kHighestRate, kRateValueColumn, kRateTrackCells, rateBarCells});
   settings.samplingRate = static_cast<int16_t>(rate);
   showSamplingRate(console, settings.samplingRate);
   clearMessageArea(console);
@@ -202,12 +215,8 @@ void editStereoPanning(Console& console, PlayerSettings& settings) {
 void editDefaultVolume(Console& console, PlayerSettings& settings) {
   int volume = std::clamp<int>(settings.defaultVolume, kLowestVolume, kHighestVolume);
   drawVolumeSlider(console, volume);
-  for (;;) {
-    showWorkingValue(console, kVolumeValueColumn, volume);
-    if (slide(waitKey(console), volume, kLowestVolume, kHighestVolume, 1)) break;
-    redrawTrack(console, kVolumeTrackCells);
-    drawBar(console, volumeBarCells(volume));
-  }
+  volume = slideBar(console, volume, {kLowestVolume, kHighestVolume, kVolumeValueColumn,
+                                      kVolumeTrackCells, volumeBarCells});
   settings.defaultVolume = static_cast<int16_t>(volume);
   showNumber(console, kVolumeRow, settings.defaultVolume);
   clearMessageArea(console);
