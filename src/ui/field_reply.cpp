@@ -1,8 +1,7 @@
 // Keeps the cells around a reply field while a reply is typed, and puts them back.
 #include "ui/field_reply.h"
 
-#include <algorithm>
-#include <string_view>
+#include <string>
 
 #include "console/primitives.h"
 
@@ -12,7 +11,6 @@ namespace {
 
 constexpr int kColumns = ScreenGrid::kColumns;
 constexpr int kLongestReply = 255;  // what the console's line input takes
-constexpr std::string_view kRedoMessage = "Redo from start";
 
 // The rows below the reply's row that the longest reply started at `column` reaches.
 int rowsBelowReached(int column) {
@@ -33,13 +31,6 @@ class FieldCells {
         replyRow_(saveRect(console, row, 1, kColumns, 1)),
         rowsBelow_(saveRect(console, row + 1, 1, kColumns, below_)) {}
 
-  // Back to the screen and colours the reply was started on.
-  void putBackAll() {
-    restoreRect(console_, row_, 1, kColumns, 1, replyRow_);
-    putBackRowsBelow();
-    startAgain();
-  }
-
   // The reply stays in its field; everything it ran over beyond the field comes back.
   void putBackBeyondField() {
     const int first = column_ + cells_;
@@ -51,20 +42,9 @@ class FieldCells {
     console_.setColours(foreground_, background_);
   }
 
-  void showRedoFromStart() {
-    console_.moveTo(row_, std::min(column_, kColumns - int(kRedoMessage.size()) + 1));
-    console_.write(kRedoMessage);
-    console_.beep();
-  }
-
  private:
   void putBackRowsBelow() {
     restoreRect(console_, row_ + 1, 1, kColumns, below_, rowsBelow_);
-  }
-
-  void startAgain() {
-    console_.setColours(foreground_, background_);
-    console_.moveTo(row_, column_);
   }
 
   Console& console_;
@@ -87,17 +67,11 @@ int16_t readFieldInteger(Console& console, int row, int column, int cells, int16
                          int16_t high) {
   console.moveTo(row, column);
   FieldCells field(console, row, column, cells);
-  for (;;) {
-    const int16_t value = console.readInteger();
-    if (value >= low && value <= high) {
-      field.putBackBeyondField();
-      return value;
-    }
-    field.putBackAll();
-    field.showRedoFromStart();
-    waitKey(console);
-    field.putBackAll();
-  }
+  // The console refuses a number out of range as it refuses no number: the key that
+  // takes "Redo from start" away is the first of the new reply.
+  const int16_t value = console.readInteger(low, high);
+  field.putBackBeyondField();
+  return value;
 }
 
 }  // namespace zem

@@ -14,7 +14,7 @@ namespace zem {
 std::string readFieldText(Console& console, int row, int column, int cells);
 
 // As readInteger, and a number outside low..high is refused the same way: "Redo from
-// start" stands at the reply's place until the next key, then the reply is asked again.
+// start" stands at the reply's place until the next key, which starts the new reply.
 int16_t readFieldInteger(Console& console, int row, int column, int cells, int16_t low,
                          int16_t high);
 

@@ -29,20 +29,25 @@ struct NumberCase {
   bool redo;                // "Redo from start" was shown on the way
 };
 
+// After "Redo from start" the key that takes the message away is the first of the new
+// reply, for a number out of range as for no number at all.
 TEST(SettingsEditors, HardwareNumbersTakeZeroToTheLargestByte) {
-  const Key dismiss = Key::plain('x');  // any key takes "Redo from start" away
   const std::vector<NumberCase> cases = {
       {"empty reply is Auto", 1, reply(""), 0, " Auto   ", false},
       {"0 is Auto", 2, reply("0"), 0, " Auto   ", false},
       {"220 stays as typed", 1, reply("220"), 220, " 220    ", false},
       {"255 fits", 3, reply("255"), 255, " 255    ", false},
-      {"256 is asked again", 2, reply("256") + std::vector<Key>{dismiss} + reply("7"), 7,
-       " 7      ", true},
-      {"-1 is asked again", 3, reply("-1") + std::vector<Key>{dismiss} + reply("1"), 1,
-       " 1      ", true},
+      {"256 is asked again", 2, reply("256") + reply("7"), 7, " 7      ", true},
+      {"-1 is asked again", 3, reply("-1") + reply("1"), 1, " 1      ", true},
+      {"300 is asked again, whole", 1, reply("300") + reply("220"), 220, " 220    ", true},
       {"letters are asked again", 1, reply("abc") + reply("5"), 5, " 5      ", true},
+      {"letters are asked again, whole", 3, reply("x") + reply("220"), 220, " 220    ", true},
       {"a long reply is cut at the field", 3, reply("9" + std::string(30, ' ')), 9,
        " 9      ", false},
+      {"a long reply out of range is asked again", 2,
+       reply("300" + std::string(30, ' ')) + reply("7"), 7, " 7      ", true},
+      // A fault here runs out of keys, so this comes last.
+      {"Enter after a refusal is Auto", 2, reply("256") + reply(""), 0, " Auto   ", true},
   };
   for (const NumberCase& c : cases) {
     SCOPED_TRACE(c.name);
