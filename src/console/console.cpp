@@ -5,7 +5,6 @@
 #include "console/console.h"
 
 #include <algorithm>
-#include <charconv>
 #include <optional>
 #include <string>
 #include <utility>
@@ -31,10 +30,15 @@ std::optional<int16_t> parseInteger(std::string_view reply) {
     negative = reply.front() == '-';
     reply.remove_prefix(1);
   }
-  if (reply.empty() || reply.size() > 6) return std::nullopt;
+  if (reply.empty() || reply.find_first_not_of("0123456789") != std::string_view::npos) {
+    return std::nullopt;
+  }
+  // Leading zeros say nothing of the size; past them, six digits are out of range
+  // already, and five cannot overflow.
+  reply.remove_prefix(std::min(reply.find_first_not_of('0'), reply.size()));
+  if (reply.size() > 5) return std::nullopt;
   int magnitude = 0;
-  const auto [end, error] = std::from_chars(reply.data(), reply.data() + reply.size(), magnitude);
-  if (error != std::errc{} || end != reply.data() + reply.size()) return std::nullopt;
+  for (const char digit : reply) magnitude = 10 * magnitude + (digit - '0');
   const int value = negative ? -magnitude : magnitude;
   if (value < -32768 || value > 32767) return std::nullopt;
   return static_cast<int16_t>(value);

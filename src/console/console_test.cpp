@@ -168,6 +168,41 @@ TEST(ConsoleReadInteger, RepliesAndRefusals) {
   }
 }
 
+// A number's size is its value, not its length: leading zeros count for nothing, and a
+// digit string long enough to overflow any machine integer is still just refused.
+TEST(ConsoleReadInteger, LeadingZerosAndLongDigitStrings) {
+  constexpr int16_t kRefused = -7;  // the reply typed after a refusal
+  const struct {
+    std::string reply;
+    int16_t value;
+  } cases[] = {
+      {"0000220", 220},
+      {"0004096", 4096},
+      {" 0000220 ", 220},
+      {"0000000", 0},
+      {"+00032767", 32767},
+      {"-00032768", -32768},
+      {"-0000000", 0},
+      {std::string(200, '0') + "5", 5},
+      {"0032768", kRefused},
+      {"-00032769", kRefused},
+      {"100000", kRefused},
+      {"99999999999999999999", kRefused},
+      {std::string(200, '9'), kRefused},
+      {"0002x0", kRefused},
+      {"000-1", kRefused},
+      {"--5", kRefused},
+      {"+-5", kRefused},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.reply);
+    auto console = consoleTyping(ScriptedBackend::typing(c.reply) + kEnter +
+                                 ScriptedBackend::typing("-7") + kEnter);
+    console->moveTo(22, 72);
+    EXPECT_EQ(console->readInteger(), c.value);
+  }
+}
+
 TEST(ConsoleReadInteger, RefusalShowsMessageAndRetypesInPlace) {
   // The retyped reply must land where the first one started, with the frame intact.
   struct Probe : ScriptedBackend {
