@@ -434,6 +434,15 @@ bool DosFileSystem::removeFile(const std::string& path) {
   return removed;
 }
 
+bool DosFileSystem::isReadOnly(const std::string& path) {
+  auto host = impl_->resolveHost(path, Impl::Trust::Walk);
+  struct stat st{};
+  if (!host || stat(host->c_str(), &st) != 0) return false;
+  constexpr mode_t kAnyWrite = S_IWUSR | S_IWGRP | S_IWOTH;
+  return (st.st_mode & kAnyWrite) == 0 ||
+         faccessat(AT_FDCWD, host->c_str(), W_OK, AT_EACCESS) != 0;
+}
+
 bool DosFileSystem::createDirectory(const std::string& path) {
   auto target = impl_->resolveNew(path);
   if (!target) return false;

@@ -65,6 +65,11 @@ class DosFileSystem : public FileSystem {
   bool createDirectory(const std::string& path) override;
   bool removeDirectory(const std::string& path) override;
 
+  // True for an existing file this process may not write: its host file refuses writes
+  // to it, or has no write bit at all (which also counts when running as root, so that a
+  // file is read-only to every user alike). DEL leaves such files alone.
+  bool isReadOnly(const std::string& path);
+
   // The host path of an existing entry, or nothing.
   std::optional<std::filesystem::path> hostPath(const std::string& dosPath);
   // The host path at which a new entry of this DOS path would be made: the parent must

@@ -202,7 +202,7 @@ BuiltinResult delCommand(CommandContext& context, const CommandStage& stage) {
     result = BuiltinResult::Failed;
   }
   for (const auto& path : victims) {
-    if (files.removeFile(path)) continue;
+    if (!files.isReadOnly(path) && files.removeFile(path)) continue;
     context.writeLine("Access denied - " + upperCase(path));
     result = BuiltinResult::Failed;
   }

@@ -1,6 +1,7 @@
 #include "platform/interpreter.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <chrono>
 
@@ -78,6 +79,59 @@ TEST_F(InterpreterTest, DelOfAllFilesAsksAndReadsTheAnswer) {
   EXPECT_TRUE(exists("ARC/A.MOD"));
   EXPECT_EQ(run("DEL C:\\ARC", "y\r\n"), question);  // a directory means all its files
   EXPECT_EQ(tree(), (std::set<std::string>{"ARC", "ARC/SUB", "ARC/SUB/C.MOD", "KEEP.MOD"}));
+}
+
+// Modes whose meaning is the same for root and for the owner: no write bit at all is
+// read-only, the owner's write bit is writable.
+TEST_F(InterpreterTest, DelRefusesReadOnlyFilesAndDeletesTheRest) {
+  namespace fs = std::filesystem;
+  struct Mode {
+    const char* name;
+    fs::perms perms;
+  };
+  const Mode modes[] = {
+      {"A.MOD", fs::perms(0444)}, {"B.MOD", fs::perms(0644)}, {"C.MOD", fs::perms(0400)},
+      {"D.MOD", fs::perms(0600)}, {"E.MOD", fs::perms(0000)}, {"KEEP.TXT", fs::perms(0644)},
+  };
+  for (const auto& m : modes) fs::permissions(root.write(m.name, "x"), m.perms);
+  EXPECT_EQ(run("DEL *.MOD"),
+            "Access denied - A.MOD\nAccess denied - C.MOD\nAccess denied - E.MOD\n");
+  EXPECT_EQ(interpreter.errorLevel(), 1);
+  EXPECT_EQ(tree(), (std::set<std::string>{"A.MOD", "C.MOD", "E.MOD", "KEEP.TXT"}));
+
+  EXPECT_EQ(run("DEL C:\\A.MOD"), "Access denied - C:\\A.MOD\n");
+  EXPECT_EQ(interpreter.errorLevel(), 1);
+  EXPECT_EQ(run("ECHO Y | DEL C:\\*.* > NUL"), "");
+  EXPECT_EQ(interpreter.errorLevel(), 1);
+  EXPECT_EQ(tree(), (std::set<std::string>{"A.MOD", "C.MOD", "E.MOD"}));
+}
+
+// A file of another user that this process may not write is read-only to it, even in a
+// folder where it could unlink it. Run as an unprivileged user in a child process.
+TEST_F(InterpreterTest, DelRefusesAnotherUsersFile) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to hand the run to another user";
+  constexpr uid_t kNobody = 65534;
+  namespace fs = std::filesystem;
+  fs::permissions(root.path(), fs::perms(0777));
+  root.write("THEIRS.MOD", "theirs");  // root's, mode 0644
+  fs::path mine = root.write("MINE.MOD", "mine");
+  ASSERT_EQ(::chown(mine.c_str(), kNobody, kNobody), 0);
+  std::FILE* out = std::tmpfile();
+  pid_t child = ::fork();
+  if (child == 0) {
+    std::FILE* in = testing::fileWith("");
+    bool dropped = ::setgid(kNobody) == 0 && ::setuid(kNobody) == 0;
+    if (dropped) interpreter.runLine("DEL *.MOD", fileno(in), fileno(out));
+    std::fflush(out);
+    ::_exit(dropped ? interpreter.errorLevel() : 99);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  EXPECT_EQ(testing::readAll(out), "Access denied - THEIRS.MOD\n");
+  std::fclose(out);
+  EXPECT_EQ(tree(), (std::set<std::string>{"THEIRS.MOD"}));
 }
 
 TEST_F(InterpreterTest, EchoYPipedIntoDelRemovesEveryFileSilently) {
