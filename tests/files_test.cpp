@@ -193,6 +193,23 @@ TEST(Files, ArchivesThatOnceLeftTheFolderBehind) {
   EXPECT_EQ(listed(secret.dumps.at(1)), (std::vector<std::string>{"MAC.ZIP", "SECRET.ZIP"}));
 }
 
+// Read-only files in the extraction folder, one left there by an earlier run and one the
+// archive holds: zooming in and out still empties and removes the folder.
+TEST(Files, ReadOnlyFilesDoNotKeepTheExtractionFolder) {
+  ShellWorld world;
+  fs::permissions(world.write("MAKE/RO.MOD", noisyModFile("Read only")), fs::perms(0444));
+  world.write("MAKE/RW.MOD", noisyModFile("Writable"));
+  fs::permissions(world.write("MODS/$ARC/OLD.MOD", modFile("Left over")), fs::perms(0444));
+  std::string zip =
+      "cd " + (world.root() / "MAKE").string() + " && zip -q ../MODS/RO.ZIP RO.MOD RW.MOD";
+  ASSERT_EQ(std::system(zip.c_str()), 0);
+  ShellRun run = world.run({"-ns", "C:\\MODS"}, "Enter Dump Esc Dump");
+  ASSERT_EQ(run.dumps.size(), 2u);
+  EXPECT_EQ(listed(run.dumps[0]), (std::vector<std::string>{"RO.MOD", "RW.MOD"}));
+  EXPECT_FALSE(fs::exists(world.root() / "MODS" / "$ARC")) << run.dumps[1].textAt(46, 3, 41);
+  EXPECT_EQ(listed(run.dumps[1]), std::vector<std::string>{"RO.ZIP"});
+}
+
 // Zoomed in, a song played through the swapper comes back to the archive's list, and
 // Esc zooms out as usual.
 TEST(Files, ArchiveModeSurvivesASwapOut) {

@@ -35,8 +35,10 @@ bool insideArchive(const Catalogue& catalogue) {
   return catalogue.archiveMode && catalogue.currentPath.ends_with(kFolderSuffix);
 }
 
-// Every file of the extraction folder `folder` (ending in a backslash), silently.
-void emptyFolder(CommandRunner& commands, const std::string& folder) {
+// Every file of the extraction folder `folder` (ending in a backslash), silently. An
+// archive may hold read-only files, which DEL would leave.
+void emptyFolder(FileSystem& files, CommandRunner& commands, const std::string& folder) {
+  files.makeFilesWritable(folder);
   commands.runCommand("ECHO Y | DEL " + quoteArgument(folder + "*.*") + " > NUL");
 }
 
@@ -58,7 +60,7 @@ std::optional<std::string> zoomIn(Console& console, Catalogue& catalogue, FileSy
   catalogue.archiveMode = true;
   std::string line = std::string(archiverFor(name)->prefix) + quoteArgument(path + name) + " " +
                      quoteArgument(folder);
-  if (files.directoryExists(path + kExtractionFolder)) emptyFolder(commands, folder);
+  if (files.directoryExists(path + kExtractionFolder)) emptyFolder(files, commands, folder);
   else files.createDirectory(path + kExtractionFolder);
   catalogue.currentPath = folder;
   return line;
@@ -71,7 +73,7 @@ std::string zoomOut(Console& console, Catalogue& catalogue, FileSystem& files,
   console.writeLine("Zooming out...");
   std::string message;
   if (insideArchive(catalogue)) {
-    emptyFolder(commands, catalogue.currentPath);
+    emptyFolder(files, commands, catalogue.currentPath);
     catalogue.currentPath.resize(catalogue.currentPath.size() - kFolderSuffix.size());
     const std::string folder = catalogue.currentPath + kExtractionFolder;
     if (!files.removeDirectory(folder)) message = "$ARC is kept: something is left in it.";

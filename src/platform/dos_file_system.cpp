@@ -7,6 +7,7 @@
 // relative to that descriptor. A failed trusting read walks again in full.
 #include "platform/dos_file_system.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -458,6 +459,27 @@ bool DosFileSystem::removeDirectory(const std::string& path) {
   impl_->changed(*host);
   impl_->changed(hostParentOf(*host));
   return removed;
+}
+
+// The folder is opened once without following a link, and each entry is changed through
+// that descriptor without following one either, so nothing outside is ever reached.
+void DosFileSystem::makeFilesWritable(const std::string& directory) {
+  auto host = impl_->resolveHost(directory, Impl::Trust::Walk);
+  if (!host) return;
+  int descriptor = open(host->c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (descriptor < 0) return;
+  DIR* folder = fdopendir(descriptor);
+  if (!folder) {
+    close(descriptor);
+    return;
+  }
+  while (const dirent* entry = readdir(folder)) {
+    struct stat st{};
+    if (fstatat(descriptor, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+    if (!S_ISREG(st.st_mode) || (st.st_mode & S_IWUSR) != 0) continue;
+    fchmodat(descriptor, entry->d_name, (st.st_mode & 07777) | S_IWUSR, AT_SYMLINK_NOFOLLOW);
+  }
+  closedir(folder);
 }
 
 std::optional<std::filesystem::path> DosFileSystem::hostPath(const std::string& dosPath) {

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -293,6 +294,41 @@ TEST_F(DosFileSystemTest, ReplacingKeepsTheFileMode) {
   fs::permissions(file, fs::perms::owner_all);
   ASSERT_TRUE(dos.writeFile("C:\\RUN.BAT", "new"));
   EXPECT_EQ(fs::status(file).permissions() & fs::perms::all, fs::perms::owner_all);
+}
+
+// Only the regular files directly in the folder named gain the owner's write bit: not
+// a file reached through a link, not one in a subfolder, nothing through a folder that
+// is itself a link.
+TEST_F(DosFileSystemTest, MakingFilesWritableStaysInsideTheOneFolder) {
+  auto readOnly = [&](const std::string& relative) {
+    auto file = temp.write(relative, "x");
+    fs::permissions(file, fs::perms(0444));
+    return file;
+  };
+  auto mode = [](const fs::path& file) {  // in octal, as chmod takes it
+    char text[8];
+    auto bits = static_cast<unsigned>(fs::status(file).permissions()) & 0777u;
+    std::snprintf(text, sizeof text, "%o", bits);
+    return std::string(text);
+  };
+  fs::path inside = readOnly("ARC/IN.MOD");
+  fs::path deeper = readOnly("ARC/SUB/DEEP.MOD");
+  fs::path outside = readOnly("OUT.MOD");
+  fs::path other = readOnly("OTHER/O.MOD");
+  fs::create_symlink(outside, temp.path() / "ARC" / "LINK.MOD");
+  fs::create_directory_symlink(temp.path() / "OTHER", temp.path() / "VIA");
+  fs::permissions(temp.path() / "ARC" / "SUB", fs::perms(0555));
+
+  dos.makeFilesWritable("C:\\VIA");
+  dos.makeFilesWritable("C:\\ARC\\");
+  EXPECT_EQ(mode(inside), "644");
+  for (const auto& untouched : {deeper, outside, other})
+    EXPECT_EQ(mode(untouched), "444") << untouched;
+  EXPECT_EQ(mode(temp.path() / "ARC" / "SUB"), "555");
+
+  fs::permissions(inside, fs::perms(0444));
+  dos.makeFilesWritable("C:\\ARC");  // also without the closing backslash
+  EXPECT_EQ(mode(inside), "644");
 }
 
 // Sets a folder's modification time well into the past, so its reading is not racy.

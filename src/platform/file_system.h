@@ -66,6 +66,11 @@ class FileSystem {
 
   virtual bool createDirectory(const std::string& path) = 0;
   virtual bool removeDirectory(const std::string& path) = 0;
+  // Gives the owner write permission on each regular file directly inside `directory`,
+  // so that a folder the shell filled can be emptied whatever modes its files came
+  // with. Nothing else: no file through a link, none in a subfolder, and nothing at all
+  // when `directory` is itself a link.
+  virtual void makeFilesWritable(const std::string& directory) = 0;
 };
 
 }  // namespace zem

@@ -98,6 +98,9 @@ class FakeFileSystem : public FileSystem {
     log_.push_back("rmdir " + resolve(path));
     return directories_.erase(resolve(path) + "\\") != 0;
   }
+  void makeFilesWritable(const std::string& directory) override {
+    log_.push_back("writable " + resolve(directory));
+  }
 
   // Full upper-case path: a bare name is in the current directory, "\X" on drive C.
   std::string resolve(const std::string& path) const {
