@@ -51,7 +51,7 @@ std::optional<std::string> zoomIn(Console& console, Catalogue& catalogue, FileSy
   if (catalogue.archiveMode) {
     clearMessageArea(console);
     console.setColours(15, 0);
-    console.write("Close this archive with Esc to open another.");
+    console.write("Close this archive (Esc) to open another.");
     return std::nullopt;
   }
   const std::string path = catalogue.currentPath;

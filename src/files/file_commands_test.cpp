@@ -149,7 +149,8 @@ TEST(ArchiveView, ZoomInCommandsAndZoomOut) {
     EXPECT_TRUE(commands.lines.empty());  // a fresh folder needs no emptying
 
     EXPECT_EQ(zoomIn(screen.console, catalogue, files, commands, 1), std::nullopt);  // nested
-    EXPECT_EQ(screen.text(46, 3, 44), "Close this archive with Esc to open another.");
+    EXPECT_EQ(screen.text(46, 3, 41), "Close this archive (Esc) to open another.");
+    EXPECT_EQ(screen.text(46, 44, 1), " ");  // nothing past the message area
 
     EXPECT_EQ(zoomOut(screen.console, catalogue, files, commands), "");
     EXPECT_EQ(screen.text(46, 3, 14), "Zooming out...");
