@@ -1,6 +1,7 @@
 // Copy, delete and rename, and archives opened as directories, through the real shell,
 // interpreter and archivers: what the list shows afterwards and what is left on disk.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -208,6 +209,25 @@ TEST(Files, ReadOnlyFilesDoNotKeepTheExtractionFolder) {
   EXPECT_EQ(listed(run.dumps[0]), (std::vector<std::string>{"RO.MOD", "RW.MOD"}));
   EXPECT_FALSE(fs::exists(world.root() / "MODS" / "$ARC")) << run.dumps[1].textAt(46, 3, 41);
   EXPECT_EQ(listed(run.dumps[1]), std::vector<std::string>{"RO.ZIP"});
+}
+
+// In a folder this user may not write, Enter on an archive says so and the folder's list
+// stays; Esc then quits as it does outside an archive.
+TEST(Files, AnArchiveIsNotOpenedInAFolderThatCannotBeWritten) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root writes into a folder of mode 0555";
+  ShellWorld world;
+  fs::create_directories(world.root() / "MODS");
+  fs::copy_file(fs::path(VORIREVA_BUILD_DIR) / "demo" / "DEMOS.ZIP",
+                world.root() / "MODS" / "DEMOS.ZIP");
+  fs::permissions(world.root() / "MODS", fs::perms(0555));
+  ShellRun run = world.run({"-ns", "C:\\MODS"}, "Enter Dump Esc");
+  fs::permissions(world.root() / "MODS", fs::perms(0755));
+  ASSERT_EQ(run.dumps.size(), 1u);
+  EXPECT_EQ(run.dumps[0].textAt(46, 3, 30), "Cannot open the archive here: ");
+  EXPECT_EQ(run.dumps[0].textAt(47, 3, 30), "this folder cannot be written.");
+  EXPECT_EQ(listed(run.dumps[0]), std::vector<std::string>{"DEMOS.ZIP"});
+  EXPECT_EQ(run.exitStatus, 0);
+  EXPECT_FALSE(fs::exists(world.root() / "MODS" / "$ARC"));
 }
 
 // Zoomed in, a song played through the swapper comes back to the archive's list, and

@@ -57,11 +57,20 @@ std::optional<std::string> zoomIn(Console& console, Catalogue& catalogue, FileSy
   const std::string path = catalogue.currentPath;
   const std::string folder = path + kFolderSuffix;
   const std::string name = catalogue.entry(entry).fileName.str();
-  catalogue.archiveMode = true;
   std::string line = std::string(archiverFor(name)->prefix) + quoteArgument(path + name) + " " +
                      quoteArgument(folder);
-  if (files.directoryExists(path + kExtractionFolder)) emptyFolder(files, commands, folder);
-  else files.createDirectory(path + kExtractionFolder);
+  if (files.directoryExists(path + kExtractionFolder)) {
+    emptyFolder(files, commands, folder);
+  } else if (!files.createDirectory(path + kExtractionFolder)) {
+    // Opened anyway, the view would be empty and its zoom-out would find nothing to remove.
+    clearMessageArea(console);
+    console.setColours(15, 0);
+    console.write("Cannot open the archive here:");
+    console.moveTo(47, kMessageAreaFirstColumn);
+    console.write("this folder cannot be written.");
+    return std::nullopt;
+  }
+  catalogue.archiveMode = true;
   catalogue.currentPath = folder;
   return line;
 }

@@ -22,7 +22,8 @@ bool isArchiveName(std::string_view fileName);
 
 // The extraction command for the archive entry, with $ARC made (or emptied, when an
 // earlier run left it behind), the path moved into it and archiveMode set. Nothing,
-// with the reason in the message area, inside an opened archive.
+// with the reason in the message area and the catalogue untouched, inside an opened
+// archive or where $ARC cannot be made.
 std::optional<std::string> zoomIn(Console& console, Catalogue& catalogue, FileSystem& files,
                                   CommandRunner& commands, int16_t entry);
 

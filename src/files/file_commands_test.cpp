@@ -184,5 +184,20 @@ TEST(ArchiveView, LeftoverFolderIsEmptiedAndAKeptOneIsReported) {
   EXPECT_FALSE(catalogue.archiveMode);
 }
 
+// No extraction folder, no archive view: the list stays as it is and says why.
+TEST(ArchiveView, AnArchiveIsNotOpenedWhereNoFolderCanBeMade) {
+  TestScreen screen;
+  testing::FakeFileSystem files;
+  testing::FakeCommandRunner commands;
+  files.writesFail = true;
+  Catalogue catalogue = folderOf({"SONGS.ZIP"});
+  EXPECT_EQ(zoomIn(screen.console, catalogue, files, commands, 1), std::nullopt);
+  EXPECT_FALSE(catalogue.archiveMode);
+  EXPECT_EQ(catalogue.currentPath, "C:\\MODS\\");
+  EXPECT_TRUE(commands.lines.empty());
+  EXPECT_EQ(screen.text(46, 3, 41), "Cannot open the archive here:            ");
+  EXPECT_EQ(screen.text(47, 3, 41), "this folder cannot be written.           ");
+}
+
 }  // namespace
 }  // namespace zem

@@ -28,7 +28,7 @@ class FakeFileSystem : public FileSystem {
     const auto* file = find(resolve(path));
     return file ? std::optional(file->second) : std::nullopt;
   }
-  // Every write fails, as on a full or read-only disk.
+  // Every write, also of a new folder, fails, as on a full or read-only disk.
   bool writesFail = false;
   // "list C:\MODS\*.*", "read C:\X.MOD", "write C:\HOME\HI", "remove ...", ...
   const std::vector<std::string>& log() const { return log_; }
@@ -91,6 +91,7 @@ class FakeFileSystem : public FileSystem {
   }
   bool createDirectory(const std::string& path) override {
     log_.push_back("mkdir " + resolve(path));
+    if (writesFail) return false;
     directories_.insert(resolve(path) + "\\");
     return true;
   }
