@@ -188,10 +188,12 @@ TEST(Files, ArchivesThatOnceLeftTheFolderBehind) {
   ShellRun mac = world.run({"-ns", "C:\\MODS"}, "Enter Dump Esc Dump");  // MAC.ZIP first
   EXPECT_EQ(listed(mac.dumps.at(0)), std::vector<std::string>{"A.MOD"});  // OLD.MOD emptied
   EXPECT_FALSE(fs::exists(world.root() / "MODS" / "$ARC"));
-  ShellRun secret = world.run({"-ns", "C:\\MODS"}, "Down Enter Dump Esc Dump");
-  EXPECT_EQ(secret.dumps.at(0).textAt(4, 24, 15), "No songs found.");
+  // The failed extraction is held on its screen until a key is pressed.
+  ShellRun secret = world.run({"-ns", "C:\\MODS"}, "Down Enter Dump Space Dump Esc Dump");
+  EXPECT_EQ(secret.dumps.at(0).textAt(3, 1, 24), "Press any key to return.");
+  EXPECT_EQ(secret.dumps.at(1).textAt(4, 24, 15), "No songs found.");
   EXPECT_FALSE(fs::exists(world.root() / "MODS" / "$ARC"));
-  EXPECT_EQ(listed(secret.dumps.at(1)), (std::vector<std::string>{"MAC.ZIP", "SECRET.ZIP"}));
+  EXPECT_EQ(listed(secret.dumps.at(2)), (std::vector<std::string>{"MAC.ZIP", "SECRET.ZIP"}));
 }
 
 // Read-only files in the extraction folder, one left there by an earlier run and one the
@@ -209,6 +211,89 @@ TEST(Files, ReadOnlyFilesDoNotKeepTheExtractionFolder) {
   EXPECT_EQ(listed(run.dumps[0]), (std::vector<std::string>{"RO.MOD", "RW.MOD"}));
   EXPECT_FALSE(fs::exists(world.root() / "MODS" / "$ARC")) << run.dumps[1].textAt(46, 3, 41);
   EXPECT_EQ(listed(run.dumps[1]), std::vector<std::string>{"RO.ZIP"});
+}
+
+// A rename the folder cannot take is refused before REN runs, so the list never shows a
+// name that is not on the disk: the delete after it hits the file the user sees.
+TEST(Files, RefusedRenamesLeaveTheListTrueForTheNextDelete) {
+  struct Case {
+    const char* what;
+    const char* keys;
+    const char* message;
+    std::set<std::string> left;
+  } cases[] = {
+      {"a name another file has", R"("R" "B.MOD" Enter Dump "D" "Y" Dump)",
+       "Not renamed: B.MOD is taken.", {"B.MOD", "C.MOD"}},
+      {"a wildcard", R"("R" "*.mod" Enter Dump "D" "Y" Dump)",
+       "Not renamed: not a valid DOS name.", {"B.MOD", "C.MOD"}},
+      {"a blank", R"("R" "my new.mod" Enter Dump "D" "Y" Dump)",
+       "Not renamed: not a valid DOS name.", {"B.MOD", "C.MOD"}},
+  };
+  for (const Case& c : cases) {
+    ShellWorld world = worldWith(3);
+    ShellRun run = world.run({"-ns", "C:\\MODS"}, c.keys);
+    ASSERT_EQ(run.dumps.size(), 2u) << c.what;
+    EXPECT_EQ(run.dumps[0].textAt(46, 3, int(std::string(c.message).size())), c.message) << c.what;
+    EXPECT_EQ(listed(run.dumps[0]), (std::vector<std::string>{"A.MOD", "B.MOD", "C.MOD"})) << c.what;
+    EXPECT_EQ(filesIn(world, "MODS"), c.left) << c.what;
+    EXPECT_EQ(listed(run.dumps[1]), (std::vector<std::string>{"B.MOD", "C.MOD"})) << c.what;
+  }
+}
+
+// Tags name files: after S the numbers stand on the songs tagged, and a tagged delete
+// removes exactly those.
+TEST(Files, TagsFollowTheirSongsThroughASort) {
+  ShellWorld world;
+  world.write("MODS/A.MOD", modFile("Zulu"));
+  world.write("MODS/B.MOD", modFile("Yankee"));
+  world.write("MODS/C.MOD", modFile("Xray"));
+  ShellRun run = world.run({"-ns", "C:\\MODS"}, R"(Space Space "S" Dump "D" "Y" Dump)");
+  ASSERT_EQ(run.dumps.size(), 2u);
+  EXPECT_EQ(listed(run.dumps[0]), (std::vector<std::string>{"C.MOD", "B.MOD", "A.MOD"}));
+  EXPECT_EQ(tagAt(run.dumps[0], 4), "");
+  EXPECT_EQ(tagAt(run.dumps[0], 5), "2");
+  EXPECT_EQ(tagAt(run.dumps[0], 6), "1");
+  EXPECT_EQ(filesIn(world, "MODS"), std::set<std::string>{"C.MOD"});
+  EXPECT_EQ(listed(run.dumps[1]), std::vector<std::string>{"C.MOD"});
+}
+
+// Typed destinations are one argument each; a copy that fails keeps its messages on the
+// screen until a key, and file work never swaps the shell out, so a tagged copy to a
+// folder typed as O runs to its end.
+TEST(Files, TypedDestinationsAndFailedCopies) {
+  ShellWorld world = worldWith(2);
+  fs::create_directories(world.root() / "MY DEST");
+  fs::create_directories(world.home() / "O");
+  ShellRun blank = world.run({"-ns", "C:\\MODS"}, R"("C" "C:\MY DEST\" Enter Dump)");
+  EXPECT_EQ(filesIn(world, "MY DEST"), std::set<std::string>{"A.MOD"});
+  EXPECT_FALSE(fs::exists(world.root() / "MY"));
+
+  ShellRun failed = world.run({"-ns", "C:\\MODS"}, R"("C" "C:\NOWHERE\" Enter Dump Space Dump)");
+  ASSERT_EQ(failed.dumps.size(), 2u);
+  EXPECT_EQ(failed.dumps[0].textAt(3, 1, 24), "Press any key to return.");
+  EXPECT_NE(failed.output.find("Invalid directory"), std::string::npos) << failed.output;
+  EXPECT_EQ(listed(failed.dumps[1]), (std::vector<std::string>{"A.MOD", "B.MOD"}));
+
+  ShellRun swapper = world.run({"C:\\MODS"}, R"(Space Space "C" "Y" "O" Enter Dump)");
+  EXPECT_EQ(filesIn(world, "HOME/O"), (std::set<std::string>{"A.MOD", "B.MOD"}));
+  ASSERT_EQ(swapper.dumps.size(), 1u);
+  EXPECT_EQ(tagAt(swapper.dumps[0], 4), "");  // the run ended and emptied the tags
+  EXPECT_FALSE(fs::exists(world.home() / "ZSWAP.BAT"));
+}
+
+// A folder typed at N with a blank in its host name reaches the player as one song.
+TEST(Files, ThePlayerGetsTheSongOfAFolderWithABlankAsOneArgument) {
+  for (const char* folder : {"MY MUSIC", "MY  TWO"}) {
+    ShellWorld world;
+    fs::create_directories(world.root() / folder);
+    fs::copy_file(fs::path(VORIREVA_BUILD_DIR) / "demo" / "SONG1.MOD",
+                  world.root() / folder / "SONG1.MOD");
+    world.environment["ZEM_SECONDS"] = "1";
+    ShellRun run = world.run({"-ns"}, std::string(R"("N" "C:\)") + folder + "\" Enter Enter Dump");
+    EXPECT_NE(run.output.find(std::string("Playing 1 of 1: C:\\") + folder + "\\SONG1.MOD"),
+              std::string::npos)
+        << run.output;
+  }
 }
 
 // In a folder this user may not write, Enter on an archive says so and the folder's list

@@ -1,5 +1,7 @@
 #include "app/main_loop.h"
 
+#include <utility>
+
 #include "catalogue/directory.h"
 #include "catalogue/sort.h"
 #include "catalogue/titles.h"
@@ -97,7 +99,7 @@ class MainLoop {
                  ? LoopState::Page
                  : LoopState::KeyLoop;
     if (key == keys::Right) return LoopState::Panel;
-    if (key.isPlain('O')) return launch(kPromptCommand);
+    if (key.isPlain('O')) return launch(kPromptCommand, CommandKind::Prompt);
     if (key == keys::Tab) return LoopState::Panel;
     if (key == keys::Enter) return selectedHasSize() ? playOrOpen() : LoopState::KeyLoop;
     if (key == keys::Esc) return s_.catalogue.archiveMode ? zoomOut() : LoopState::Quit;
@@ -106,11 +108,11 @@ class MainLoop {
         keepStatistics(showSongInfo(s_.console, s_.files, s_.catalogue, s_.state.selectedIndex));
       return LoopState::KeyLoop;
     }
-    if (key.isPlain('R')) return selectedHasSize() ? launchOrStay(renameFile(fileCommands(), s_.settings)) : LoopState::KeyLoop;
+    if (key.isPlain('R')) return selectedHasSize() ? launchOrStay(renameFile(fileCommands())) : LoopState::KeyLoop;
     if (key.isPlain('C')) return selectedHasSize() ? launchOrStay(copyFiles(fileCommands())) : LoopState::KeyLoop;
     if (key.isPlain('D')) return selectedHasSize() ? launchOrStay(deleteFiles(fileCommands())) : LoopState::KeyLoop;
     if (key.isPlain('S')) {
-      toggleSortOrder(s_.catalogue, s_.settings, s_.console);
+      toggleSortOrder(s_.catalogue, s_.settings, s_.tags, s_.console);
       return LoopState::Page;
     }
     if (key == keys::Space) {
@@ -133,16 +135,19 @@ class MainLoop {
     return LoopState::KeyLoop;
   }
 
-  LoopState launch(std::string command) {
+  LoopState launch(std::string command, CommandKind kind) {
     s_.state.pendingCommand = std::move(command);
+    pendingKind_ = kind;
     return LoopState::Launch;
   }
 
-  FileCommandContext fileCommands() { return {s_.console, s_.catalogue, s_.tags, s_.state, taggedRun_}; }
+  FileCommandContext fileCommands() {
+    return {s_.console, s_.files, s_.catalogue, s_.tags, s_.state, taggedRun_, rename_};
+  }
 
-  // A command to launch, or the key loop again when there is none.
+  // A file command to launch, or the key loop again when there is none.
   LoopState launchOrStay(std::optional<std::string> command) {
-    return command ? launch(std::move(*command)) : LoopState::KeyLoop;
+    return command ? launch(std::move(*command), CommandKind::FileWork) : LoopState::KeyLoop;
   }
 
   void keepStatistics(const ModuleStats& stats) {
@@ -165,7 +170,8 @@ class MainLoop {
     bool playList = !s_.tags.empty();
     if (playList && !writeListFile(s_.console, s_.files, s_.catalogue, s_.tags, rowsForLaunch()))
       return pauseThen(LoopState::MainScreen);
-    return launch(buildPlayerCommand(s_.settings, s_.catalogue, s_.state.selectedIndex, playList));
+    return launch(buildPlayerCommand(s_.settings, s_.catalogue, s_.state.selectedIndex, playList),
+                  CommandKind::Player);
   }
 
   LoopState zoomOut() {
@@ -176,7 +182,7 @@ class MainLoop {
   LoopState panel() {
     switch (enterPanel(s_.console, s_.settings, s_.effects, s_.state)) {
       case PanelExit::List: return LoopState::KeyLoop;
-      case PanelExit::DosPrompt: return launch(kPromptCommand);
+      case PanelExit::DosPrompt: return launch(kPromptCommand, CommandKind::Prompt);
       case PanelExit::Quit: break;
     }
     return LoopState::Quit;
@@ -188,31 +194,40 @@ class MainLoop {
 
   LoopState launch() {
     launchRows_ = rowsForLaunch();
-    return launchCommand(s_.console, s_.settings, s_.state, launchRows_) == LaunchChoice::SwapOut
+    return launchCommand(s_.console, s_.settings, s_.state, pendingKind_, launchRows_) ==
+                   LaunchChoice::SwapOut
                ? LoopState::SwapOut
                : LoopState::DirectRun;
   }
 
+  // File work that fails keeps its messages on the screen until a key is pressed, and
+  // the list is then read from the disk: what the catalogue assumed may not have happened.
   LoopState directRun() {
-    s_.commands.runCommand(s_.state.pendingCommand);
+    if (pendingKind_ != CommandKind::FileWork) {
+      s_.commands.runCommand(s_.state.pendingCommand);
+      return LoopState::AfterCommand;
+    }
+    const bool succeeded = s_.commands.runCommandHeld(s_.state.pendingCommand) == 0;
+    if (!finishRename(fileCommands(), s_.settings, succeeded) || !succeeded) listStale_ = true;
     return LoopState::AfterCommand;
   }
 
   LoopState afterCommand() {
-    if (auto next = continueTaggedRun(fileCommands())) return launch(std::move(*next));
-    if (s_.catalogue.archiveMode) return LoopState::Scan;
-    if (playedTaggedList() && s_.state.pendingCommand != kListFileRemoval) {
+    if (auto next = continueTaggedRun(fileCommands()))
+      return launch(std::move(*next), CommandKind::FileWork);
+    if (s_.catalogue.archiveMode || std::exchange(listStale_, false)) return LoopState::Scan;
+    if (playedTaggedList()) {
       s_.console.setBackground(0);
-      return launch(kListFileRemoval);
+      return launch(kListFileRemoval, CommandKind::FileWork);
     }
     // The last file was deleted: the scan gives the placeholder.
     if (s_.catalogue.count() == 0) return LoopState::Scan;
     return LoopState::MainScreen;
   }
 
-  // The command just run played the list file: tags are set and it names the player.
+  // The command just run was the player's, with the list file of the tagged songs.
   bool playedTaggedList() const {
-    return !s_.tags.empty() && commandRunsPlayer(s_.settings, s_.state.pendingCommand);
+    return !s_.tags.empty() && pendingKind_ == CommandKind::Player;
   }
 
   // Entered twice: before the settings are saved, and again after the save.
@@ -233,7 +248,7 @@ class MainLoop {
 
   // A failure the user must read before the screen is drawn again.
   LoopState pauseThen(LoopState next) {
-    s_.console.writeLine("Press any key to return.");
+    s_.console.writeLine(kPressAnyKeyToReturn);
     waitKey(s_.console);
     return next;
   }
@@ -252,7 +267,10 @@ class MainLoop {
   }
 
   Shell& s_;
+  CommandKind pendingKind_ = CommandKind::FileWork;
   std::optional<TaggedRun> taggedRun_;
+  std::optional<PendingRename> rename_;
+  bool listStale_ = false;  // a file command failed: the list is read again
   std::string pendingMessage_;  // for the message area once the list is loaded
   LoopEnd end_;
   SwapOut swap_;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "console/console.h"
+#include "console/primitives.h"
 #include "platform/command_runner.h"
 #include "platform/dos_file_system.h"
 #include "platform/interpreter.h"
@@ -19,6 +20,7 @@ class ConsoleTerminalHost : public TerminalHost {
   void endTerminalUse() override { console_.resume(); }
   void setRows(int rows) override { console_.setRows(rows); }
   int rows() const override { return console_.rows(); }
+  void holdFailedOutput() override { console_.holdProgramOutput(kPressAnyKeyToReturn); }
 
  private:
   Console& console_;
@@ -28,7 +30,10 @@ class ShellInterpreter : public CommandRunner {
  public:
   ShellInterpreter(DosFileSystem& files, Console& console)
       : host_(console), interpreter_(files, host_) {}
-  void runCommand(const std::string& line) override { interpreter_.runCommand(line); }
+  int runCommand(const std::string& line) override { return interpreter_.runCommand(line); }
+  int runCommandHeld(const std::string& line) override {
+    return interpreter_.runCommandHeld(line);
+  }
 
  private:
   ConsoleTerminalHost host_;

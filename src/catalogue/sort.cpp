@@ -86,6 +86,26 @@ void sortChains(std::vector<int>& order, int gap, const SortKeys& keys, std::vec
   }
 }
 
+// Each tag's entry number, from where it stood to where `order` puts it.
+void followTags(const std::vector<int>& order, TagList& tags) {
+  std::vector<int16_t> placeOf(order.size());
+  for (size_t k = 0; k < order.size(); ++k)
+    placeOf[static_cast<size_t>(order[k])] = static_cast<int16_t>(k + 1);
+  for (int position = 1; position <= tags.size(); ++position)
+    tags.setElement(position, placeOf[static_cast<size_t>(tags.element(position) - 1)]);
+}
+
+// The order that sorts the entries: position k is to hold the entry now at order[k].
+std::vector<int> sortedOrder(const Catalogue& catalogue, SortKey key) {
+  const int n = catalogue.count();
+  std::vector<int> order(n), chain;
+  chain.reserve(static_cast<size_t>(n + 1) / 2);  // the longest chain apart from the last pass
+  SortKeys keys(catalogue, key);
+  std::iota(order.begin(), order.end(), 0);
+  for (int gap = n / 2; gap > 0; gap /= 2) sortChains(order, gap, keys, chain);
+  return order;
+}
+
 }  // namespace
 
 SortKey sortKeyFor(const PlayerSettings& settings) {
@@ -103,21 +123,22 @@ int compareSortKeys(std::string_view a, std::string_view b) {
 }
 
 void sortCatalogue(Catalogue& catalogue, SortKey key) {
-  const int n = catalogue.count();
-  if (n < 2) return;
-  std::vector<int> order(n), chain;
-  chain.reserve(static_cast<size_t>(n + 1) / 2);  // the longest chain apart from the last pass
-  {
-    SortKeys keys(catalogue, key);  // gone before the entries move
-    std::iota(order.begin(), order.end(), 0);
-    for (int gap = n / 2; gap > 0; gap /= 2) sortChains(order, gap, keys, chain);
-  }
+  if (catalogue.count() < 2) return;
+  std::vector<int> order = sortedOrder(catalogue, key);  // its keys are gone before the move
   permute(catalogue.entries, order);
 }
 
-void toggleSortOrder(Catalogue& catalogue, PlayerSettings& settings, Console& console) {
+void sortCatalogue(Catalogue& catalogue, SortKey key, TagList& tags) {
+  if (catalogue.count() < 2) return;
+  std::vector<int> order = sortedOrder(catalogue, key);
+  if (!tags.empty()) followTags(order, tags);
+  permute(catalogue.entries, order);
+}
+
+void toggleSortOrder(Catalogue& catalogue, PlayerSettings& settings, TagList& tags,
+                     Console& console) {
   settings.sortOrder = static_cast<int16_t>(std::abs(settings.sortOrder - 1));
-  sortCatalogue(catalogue, sortKeyFor(settings));
+  sortCatalogue(catalogue, sortKeyFor(settings), tags);
   const std::string blanks(45, ' ');
   for (int row = 4; row <= 43; ++row) {
     console.moveTo(row, 3);

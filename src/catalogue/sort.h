@@ -8,6 +8,7 @@
 #include "catalogue/catalogue.h"
 #include "config/player_settings.h"
 #include "console/console.h"
+#include "state/tag_list.h"
 
 namespace zem {
 
@@ -22,9 +23,14 @@ int compareSortKeys(std::string_view a, std::string_view b);
 
 // Sorts entries 1..count in place; whole entries move.
 void sortCatalogue(Catalogue& catalogue, SortKey key);
+// The same, and every tag moves with its entry, keeping its number: a tag names a file
+// the user chose, not a place in the list.
+void sortCatalogue(Catalogue& catalogue, SortKey key, TagList& tags);
 
 // The S key: flips sortOrder, sorts and blanks the list area (rows 4..43, columns
-// 3..47). The caller then draws the page; selection and tags stay as they are.
-void toggleSortOrder(Catalogue& catalogue, PlayerSettings& settings, Console& console);
+// 3..47). The caller then draws the page; the selection stays on its place, the tags go
+// with their entries.
+void toggleSortOrder(Catalogue& catalogue, PlayerSettings& settings, TagList& tags,
+                     Console& console);
 
 }  // namespace zem

@@ -152,8 +152,9 @@ TEST(ToggleSortOrder, FlipsTheOrderSortsAndBlanksOnlyTheListArea) {
   Catalogue catalogue;
   catalogue.entries = {{"A.MOD", "zebra", 1}, {"B.MOD", "alpha", 2}};
   PlayerSettings settings;
+  TagList tags;
 
-  toggleSortOrder(catalogue, settings, screen.console);
+  toggleSortOrder(catalogue, settings, tags, screen.console);
   EXPECT_EQ(settings.sortOrder, 1);
   EXPECT_EQ(catalogue.entry(1).fileName, "B.MOD");
   for (int row = 4; row <= 43; ++row) {
@@ -164,9 +165,32 @@ TEST(ToggleSortOrder, FlipsTheOrderSortsAndBlanksOnlyTheListArea) {
   EXPECT_EQ(screen.text(3, 1, 80), std::string(80, 'x'));
   EXPECT_EQ(screen.text(44, 1, 80), std::string(80, 'x'));
 
-  toggleSortOrder(catalogue, settings, screen.console);
+  toggleSortOrder(catalogue, settings, tags, screen.console);
   EXPECT_EQ(settings.sortOrder, 0);
   EXPECT_EQ(catalogue.entry(1).fileName, "A.MOD");
+}
+
+// Tags name files: tagged 3, 1, 5 before the sort, they are on the same files after it,
+// in the same order, wherever the files went.
+TEST(SortCatalogue, TagsMoveWithTheirEntries) {
+  Catalogue catalogue;
+  catalogue.entries = {{"A.MOD", "echo", 1}, {"B.MOD", "delta", 1}, {"C.MOD", "charlie", 1},
+                       {"D.MOD", "bravo", 1}, {"E.MOD", "alpha", 1}};
+  TagList tags;
+  for (int16_t entry : {3, 1, 5}) tags.toggleTag(entry);
+  auto taggedNames = [&] {
+    std::vector<std::string> names;
+    for (int position = 1; position <= tags.size(); ++position)
+      names.push_back(catalogue.entry(tags.element(position)).fileName.str());
+    return names;
+  };
+  const std::vector<std::string> chosen{"C.MOD", "A.MOD", "E.MOD"};
+  sortCatalogue(catalogue, SortKey::SongTitle, tags);
+  EXPECT_EQ(catalogue.entry(1).fileName, "E.MOD");
+  EXPECT_EQ(taggedNames(), chosen);
+  sortCatalogue(catalogue, SortKey::FileName, tags);
+  EXPECT_EQ(taggedNames(), chosen);
+  EXPECT_EQ(tags.element(1), 3);
 }
 
 TEST(ToggleSortOrder, WithOneEntryStillSwitchesTheOrder) {
@@ -175,7 +199,8 @@ TEST(ToggleSortOrder, WithOneEntryStillSwitchesTheOrder) {
   catalogue.entries = {{"", "No songs found.         ", 0}};
   PlayerSettings settings;
   settings.sortOrder = 1;
-  toggleSortOrder(catalogue, settings, screen.console);
+  TagList tags;
+  toggleSortOrder(catalogue, settings, tags, screen.console);
   EXPECT_EQ(settings.sortOrder, 0);
   EXPECT_EQ(catalogue.count(), 1);
 }

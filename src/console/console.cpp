@@ -284,4 +284,11 @@ void Console::suspend() { backend_->suspend(grid_); }
 
 void Console::resume() { backend_->resume(); }
 
+// A backend that shows no program output has only the grid to show the prompt in.
+void Console::holdProgramOutput(std::string_view prompt) {
+  if (backend_->holdProgramOutput(prompt)) return;
+  writeLine(prompt);
+  readKey();
+}
+
 }  // namespace zem

@@ -61,6 +61,9 @@ class Console {
   // Around an outside program that writes to the terminal itself.
   void suspend();
   void resume();
+  // While suspended, after a program that failed: `prompt` and one key, with what the
+  // program wrote still on the screen.
+  void holdProgramOutput(std::string_view prompt);
   // Before the program ends to be started again (a swap-out).
   void keepPlaceForRestart() { backend_->keepPlaceForRestart(); }
 

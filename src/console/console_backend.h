@@ -34,6 +34,11 @@ class ConsoleBackend {
   // The outside program has ended: take the terminal again; the next present() draws all.
   virtual void resume() = 0;
 
+  // While suspended: `prompt` under what the outside program wrote, then one key, with
+  // the program's output left standing. False when the backend shows no such output (the
+  // console then writes the prompt into the grid and waits for a key itself).
+  virtual bool holdProgramOutput(std::string_view /*prompt*/) { return false; }
+
   // The program ends: give the terminal back as it was, leaving the last screen on it.
   virtual void shutdown(const ScreenGrid& grid) = 0;
 

@@ -10,6 +10,9 @@
 
 namespace zem {
 
+// Under a command that failed, so that its messages are read before the screen returns.
+inline constexpr const char* kPressAnyKeyToReturn = "Press any key to return.";
+
 // The message area of the main screen: rows 46 to 48, columns 3 to 43.
 inline constexpr int kMessageAreaFirstColumn = 3;
 inline constexpr int kMessageAreaLastColumn = 43;

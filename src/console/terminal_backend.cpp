@@ -265,6 +265,22 @@ void TerminalBackend::suspend(const ScreenGrid& grid) {
   suspended_ = true;
 }
 
+// The terminal is still the program's: the prompt goes where its output ended, and the
+// key is read raw so that no line end is needed; a key sending a sequence is dropped
+// whole, so none of it reaches the shell's next read.
+bool TerminalBackend::holdProgramOutput(std::string_view prompt) {
+  if (!suspended_) return false;
+  send(prompt);
+  enterRawMode();
+  char key;
+  while (read(in_, &key, 1) < 0 && errno == EINTR) {
+  }
+  tcflush(in_, TCIFLUSH);
+  leaveRawMode();
+  send("\r\n");
+  return true;
+}
+
 void TerminalBackend::resume() {
   if (!suspended_) return;
   suspended_ = false;

@@ -35,6 +35,7 @@ class TerminalBackend : public ConsoleBackend {
   void beep() override;
   void suspend(const ScreenGrid& grid) override;
   void resume() override;
+  bool holdProgramOutput(std::string_view prompt) override;
   void shutdown(const ScreenGrid& grid) override;
   // A swap-out: the terminal keeps the size the player is given, and the run started
   // again after the player learns the user's size from kTerminalSizeVariable.

@@ -39,7 +39,7 @@ bool insideArchive(const Catalogue& catalogue) {
 // archive may hold read-only files, which DEL would leave.
 void emptyFolder(FileSystem& files, CommandRunner& commands, const std::string& folder) {
   files.makeFilesWritable(folder);
-  commands.runCommand("ECHO Y | DEL " + quoteArgument(folder + "*.*") + " > NUL");
+  commands.runCommand("ECHO Y | DEL " + quoteArgument(folder) + "*.* > NUL");
 }
 
 }  // namespace

@@ -16,6 +16,7 @@ std::string pathOf(const Catalogue& catalogue, int16_t entry) {
   return quoteArgument(catalogue.currentPath + catalogue.entry(entry).fileName);
 }
 
+// `destination` is one argument already.
 std::string copyCommand(const Catalogue& catalogue, int16_t entry, const std::string& destination) {
   return "COPY " + pathOf(catalogue, entry) + " " + destination;
 }
@@ -48,6 +49,44 @@ void startMessages(Console& console) {
   console.setColours(15, 0);
 }
 
+// Why nothing runs, in the message area, one line each; the list goes on at once.
+std::nullopt_t refuse(Console& console, std::initializer_list<std::string> lines) {
+  startMessages(console);
+  for (const std::string& line : lines) console.writeLine(line);
+  return std::nullopt;
+}
+
+// A reply typed in double quotes, as a DOS user may, stands for the text inside them.
+std::string withoutQuotes(const std::string& typed) {
+  if (typed.size() >= 2 && typed.front() == '"' && typed.back() == '"')
+    return typed.substr(1, typed.size() - 2);
+  return typed;
+}
+
+// A text COPY would misread: /... as a switch, ~ and ./ as DOS names they are not.
+bool looksLikeHostPath(const std::string& text) {
+  return text.starts_with('/') || text.starts_with('~') || text.starts_with("./") ||
+         text.starts_with("../");
+}
+
+// The typed destination as one argument of the COPY line.
+std::optional<std::string> destinationArgument(FileCommandContext& c, const std::string& typed) {
+  std::string destination = withoutQuotes(typed);
+  if (!looksLikeHostPath(destination)) return quoteArgument(destination);
+  return refuse(c.console, {"Not copied: type the destination as a", "DOS path, such as C:\\MUSIC\\."});
+}
+
+// Another file of the folder answers to the name: an entry of the list, or any other
+// file or folder there. The entry itself under another case is no other file.
+bool nameTaken(FileCommandContext& c, int16_t selected, const std::string& newName) {
+  const std::string upper = dosUpper(newName);
+  if (upper == dosUpper(c.catalogue.entry(selected).fileName.str())) return false;
+  for (const CatalogueEntry& entry : c.catalogue.entries)
+    if (dosUpper(entry.fileName.str()) == upper) return true;
+  const std::string path = c.catalogue.currentPath + newName;
+  return c.files.fileExists(path) || c.files.directoryExists(path);
+}
+
 }  // namespace
 
 FileCommand copyFiles(FileCommandContext c) {
@@ -63,9 +102,11 @@ FileCommand copyFiles(FileCommandContext c) {
     clearMessageArea(c.console);
     return std::nullopt;
   }
-  if (!tagged) return copyCommand(c.catalogue, selected, destination);
-  c.run = TaggedRun{TaggedRun::Kind::Copy, 1, destination};
-  return copyCommand(c.catalogue, c.tags.element(1), destination);
+  auto argument = destinationArgument(c, destination);
+  if (!argument) return std::nullopt;
+  if (!tagged) return copyCommand(c.catalogue, selected, *argument);
+  c.run = TaggedRun{TaggedRun::Kind::Copy, 1, *argument};
+  return copyCommand(c.catalogue, c.tags.element(1), *argument);
 }
 
 FileCommand deleteFiles(FileCommandContext c) {
@@ -84,18 +125,34 @@ FileCommand deleteFiles(FileCommandContext c) {
   return deleteCommand(c, selected);
 }
 
-FileCommand renameFile(FileCommandContext c, const PlayerSettings& settings) {
+FileCommand renameFile(FileCommandContext c) {
   startMessages(c.console);
-  CatalogueEntry& entry = c.catalogue.entry(c.state.selectedIndex);
-  std::string newName = reply(c, "New name for " + entry.fileName + ": ");
+  const int16_t selected = c.state.selectedIndex;
+  std::string newName =
+      withoutQuotes(reply(c, "New name for " + c.catalogue.entry(selected).fileName + ": "));
   if (newName.empty()) {
     clearMessageArea(c.console);
     return std::nullopt;
   }
-  std::string line = "REN " + pathOf(c.catalogue, c.state.selectedIndex) + " " + newName;
-  entry.fileName = dosUpper(newName);
-  sortCatalogue(c.catalogue, sortKeyFor(settings));
-  return line;
+  if (!isValidShortName(newName))
+    return refuse(c.console, {"Not renamed: not a valid DOS name.",
+                              "Up to 8 letters, a dot and 3 more."});
+  if (nameTaken(c, selected, newName))
+    return refuse(c.console, {"Not renamed: " + dosUpper(newName) + " is taken."});
+  c.rename = PendingRename{selected, newName};
+  return "REN " + pathOf(c.catalogue, selected) + " " + quoteArgument(newName);
+}
+
+bool finishRename(FileCommandContext c, const PlayerSettings& settings, bool succeeded) {
+  if (!c.rename) return true;
+  PendingRename done = *c.rename;
+  c.rename.reset();
+  if (!succeeded) return false;
+  auto names = c.files.listPlainFiles(c.catalogue.currentPath + done.newName);
+  if (names.size() != 1) return false;
+  c.catalogue.entry(done.entry).fileName = names.front();
+  sortCatalogue(c.catalogue, sortKeyFor(settings), c.tags);
+  return true;
 }
 
 FileCommand continueTaggedRun(FileCommandContext c) {

@@ -24,16 +24,23 @@ std::vector<Key> typed(const std::string& text, bool enter = true) {
   return keys;
 }
 
+// The folder's files are on the fake disk too, so that a rename can look at it.
 struct Fixture {
   explicit Fixture(std::vector<Key> keys, std::initializer_list<const char*> names = {"SONG.MOD"})
-      : screen(std::move(keys)), catalogue(folderOf(names)) {}
-  FileCommandContext context() { return {screen.console, catalogue, tags, state, run}; }
+      : screen(std::move(keys)), catalogue(folderOf(names)) {
+    for (const char* name : names) files.addFile(catalogue.currentPath + name, "x");
+  }
+  FileCommandContext context() {
+    return {screen.console, files, catalogue, tags, state, run, rename};
+  }
 
   TestScreen screen;
+  testing::FakeFileSystem files;
   Catalogue catalogue;
   TagList tags;
   ShellState state;
   std::optional<TaggedRun> run;
+  std::optional<PendingRename> rename;
 };
 
 TEST(FileCommands, SingleFileCommandLinesAndPrompts) {
@@ -48,11 +55,48 @@ TEST(FileCommands, SingleFileCommandLinesAndPrompts) {
   EXPECT_EQ(remove.catalogue.count(), 0);
 
   Fixture rename(typed("new.mod"), {"SONG.MOD", "OTHER.MOD"});
-  EXPECT_EQ(renameFile(rename.context(), PlayerSettings{}), "REN C:\\MODS\\SONG.MOD new.mod");
+  EXPECT_EQ(renameFile(rename.context()), "REN C:\\MODS\\SONG.MOD new.mod");
   EXPECT_EQ(rename.screen.text(46, 3, 30), "New name for SONG.MOD: new.mod");
+  EXPECT_EQ(rename.catalogue.entry(1).fileName, "SONG.MOD");  // nothing changed before REN
+  rename.files.removeFile("C:\\MODS\\SONG.MOD");  // what REN did
+  rename.files.addFile("C:\\MODS\\NEW.MOD", "x");
+  EXPECT_TRUE(finishRename(rename.context(), PlayerSettings{}, true));
   EXPECT_EQ(rename.catalogue.entry(1).fileName, "NEW.MOD");  // sorted, the selection stays 1
   EXPECT_EQ(rename.catalogue.entry(2).fileName, "OTHER.MOD");
   EXPECT_EQ(rename.state.selectedIndex, 1);
+}
+
+// A new name that is no single valid DOS name, or another file's, is refused with the
+// reason before any command line exists; the list keeps the old name.
+TEST(FileCommands, RenameRefusesNamesThatAreNotOneFreeDosName) {
+  const char* invalid = "Not renamed: not a valid DOS name.";
+  struct Case {
+    const char* typed;
+    std::string message;
+  } cases[] = {
+      {"*.mod", invalid},       {"a?.mod", invalid},     {"my new.mod", invalid},
+      {"longername.mod", invalid}, {"a.mode", invalid},  {"a|b.mod", invalid},
+      {"..\\x.mod", invalid},   {"/tmp/x.mod", invalid}, {"CON", invalid},
+      {"b.mod", "Not renamed: B.MOD is taken."},          // another entry
+      {"notes.txt", "Not renamed: NOTES.TXT is taken."},  // a file the list does not show
+  };
+  for (const Case& c : cases) {
+    Fixture f(typed(c.typed), {"A.MOD", "B.MOD"});
+    f.files.addFile("C:\\MODS\\NOTES.TXT", "x");
+    EXPECT_EQ(renameFile(f.context()), std::nullopt) << c.typed;
+    EXPECT_EQ(f.screen.text(46, 3, int(c.message.size())), c.message) << c.typed;
+    EXPECT_FALSE(f.rename) << c.typed;
+    EXPECT_EQ(f.catalogue.entry(1).fileName, "A.MOD") << c.typed;
+  }
+  // The entry itself under another case is no other file; a REN that fails, or whose
+  // new name is not there afterwards, makes the list be read again.
+  Fixture same(typed("a.mod"), {"A.MOD", "B.MOD"});
+  EXPECT_EQ(renameFile(same.context()), "REN C:\\MODS\\A.MOD a.mod");
+  EXPECT_FALSE(finishRename(same.context(), PlayerSettings{}, false));
+  EXPECT_EQ(same.catalogue.entry(1).fileName, "A.MOD");
+  Fixture gone(typed("c.mod"), {"A.MOD", "B.MOD"});
+  ASSERT_TRUE(renameFile(gone.context()));
+  EXPECT_FALSE(finishRename(gone.context(), PlayerSettings{}, true));
 }
 
 TEST(FileCommands, CancelledRepliesRunNothing) {
@@ -67,7 +111,7 @@ TEST(FileCommands, CancelledRepliesRunNothing) {
   EXPECT_FALSE(copyTagged.run);  // no run pending after an empty destination
   EXPECT_EQ(deleteFiles(remove.context()), std::nullopt);
   EXPECT_EQ(remove.catalogue.count(), 1);
-  EXPECT_EQ(renameFile(rename.context(), PlayerSettings{}), std::nullopt);
+  EXPECT_EQ(renameFile(rename.context()), std::nullopt);
   for (Fixture* f : {&copy, &copyTagged, &remove, &rename})
     EXPECT_EQ(f->screen.text(46, 3, 41), std::string(41, ' '));
 }
@@ -125,7 +169,7 @@ TEST(FileCommands, SingleDeleteKeepsTheOtherTags) {
 TEST(FileCommands, CatalogueNamesAreOneArgumentEach) {
   Fixture f(typed("x.mod"));
   f.catalogue.currentPath = "C:\\MY MODS\\";  // a directory typed with its host name
-  EXPECT_EQ(renameFile(f.context(), PlayerSettings{}), "REN \"C:\\MY MODS\\SONG.MOD\" x.mod");
+  EXPECT_EQ(renameFile(f.context()), "REN \"C:\\MY MODS\\SONG.MOD\" x.mod");
 }
 
 TEST(ArchiveView, ZoomInCommandsAndZoomOut) {

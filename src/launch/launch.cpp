@@ -38,7 +38,7 @@ bool writeListFile(Console& console, FileSystem& files, const Catalogue& catalog
 }
 
 LaunchChoice launchCommand(Console& console, const PlayerSettings& settings,
-                           const ShellState& state, int rows) {
+                           const ShellState& state, CommandKind kind, int rows) {
   console.setRows(rows);
   console.setBackground(0);
   showTitleScreen(console);
@@ -47,7 +47,7 @@ LaunchChoice launchCommand(Console& console, const PlayerSettings& settings,
     console.moveTo(2, 1);
     console.writeLine("Type EXIT to return to ZEM Shell");
   }
-  bool swap = !state.swapperDisabled &&
+  bool swap = !state.swapperDisabled && kind != CommandKind::FileWork &&
               (commandRunsPlayer(settings, state.pendingCommand) || state.lastKey == "O");
   return swap ? LaunchChoice::SwapOut : LaunchChoice::DirectRun;
 }

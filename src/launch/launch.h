@@ -32,10 +32,15 @@ bool commandRunsPlayer(const PlayerSettings& settings, const std::string& comman
 
 enum class LaunchChoice { DirectRun, SwapOut };
 
+// What a command line is for. Only a player or the command prompt is worth swapping the
+// shell out for: the user's file commands and extractions always run under the shell,
+// so that a tagged run goes on and the list follows what they did.
+enum class CommandKind { Player, Prompt, FileWork };
+
 // The launch screen for pendingCommand in `rows` rows, and how the command is to run:
-// swapped out when the swapper is enabled and the command runs the chosen player or the
-// last key was "O".
+// swapped out when the swapper is enabled, the command is a player's or the prompt's,
+// and it runs the chosen player or the last key was "O".
 LaunchChoice launchCommand(Console& console, const PlayerSettings& settings,
-                           const ShellState& state, int rows);
+                           const ShellState& state, CommandKind kind, int rows);
 
 }  // namespace zem

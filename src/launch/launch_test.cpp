@@ -29,22 +29,28 @@ TEST(LaunchRows, SettingOrTheAutoRule) {
 }
 
 TEST(LaunchCommand, ScreenAndChoice) {
+  using enum CommandKind;
   struct Case {
     const char* command;
+    CommandKind kind;
     const char* lastKey;
     bool swapperDisabled;
     const char* playerPath;
     LaunchChoice choice;
   } cases[] = {
-      {"ZEM.EXE C:\\MUSIC\\SONG.MOD -a64", "\r", false, "ZEM.EXE", LaunchChoice::SwapOut},
-      {"zem.exe C:\\MUSIC\\SONG.MOD -a64", "\r", false, "ZEM.EXE", LaunchChoice::SwapOut},
-      {"ZEM.EXE C:\\MUSIC\\SONG.MOD -a64", "\r", true, "ZEM.EXE", LaunchChoice::DirectRun},
-      {"C:\\BIN\\ZEM C:\\M\\A.MOD", "\r", false, "c:\\bin\\zem", LaunchChoice::DirectRun},
-      {"COPY C:\\MUSIC\\SONG.MOD A:\\", "Y", false, "ZEM.EXE", LaunchChoice::DirectRun},
-      {"COPY C:\\MUSIC\\SONG.MOD A:\\", "Y", false, "", LaunchChoice::SwapOut},
-      {"COMMAND", "O", false, "ZEM.EXE", LaunchChoice::SwapOut},
-      {"COMMAND", "O", true, "ZEM.EXE", LaunchChoice::DirectRun},
-      {"DEL C:\\MUSIC\\SONG.MOD", "O", false, "ZEM.EXE", LaunchChoice::SwapOut},
+      {"ZEM.EXE C:\\MUSIC\\SONG.MOD -a64", Player, "\r", false, "ZEM.EXE", LaunchChoice::SwapOut},
+      {"zem.exe C:\\MUSIC\\SONG.MOD -a64", Player, "\r", false, "ZEM.EXE", LaunchChoice::SwapOut},
+      {"ZEM.EXE C:\\MUSIC\\SONG.MOD -a64", Player, "\r", true, "ZEM.EXE", LaunchChoice::DirectRun},
+      {"C:\\BIN\\ZEM C:\\M\\A.MOD", Player, "\r", false, "c:\\bin\\zem", LaunchChoice::DirectRun},
+      {" C:\\M\\A.MOD -a64", Player, "\r", false, "", LaunchChoice::SwapOut},
+      {"COPY C:\\MUSIC\\SONG.MOD A:\\", FileWork, "Y", false, "ZEM.EXE", LaunchChoice::DirectRun},
+      {"COMMAND", Prompt, "O", false, "ZEM.EXE", LaunchChoice::SwapOut},
+      {"COMMAND", Prompt, "O", true, "ZEM.EXE", LaunchChoice::DirectRun},
+      // File work never swaps out: an empty player path is in every line, and a
+      // destination typed as O is the last key.
+      {"COPY C:\\MUSIC\\SONG.MOD A:\\", FileWork, "Y", false, "", LaunchChoice::DirectRun},
+      {"COPY C:\\MUSIC\\SONG.MOD O", FileWork, "O", false, "ZEM.EXE", LaunchChoice::DirectRun},
+      {"PKUNZIP C:\\M\\A.ZIP C:\\M\\$ARC\\", FileWork, "\r", false, "", LaunchChoice::DirectRun},
   };
   for (const Case& c : cases) {
     TestScreen screen;
@@ -54,7 +60,7 @@ TEST(LaunchCommand, ScreenAndChoice) {
     state.pendingCommand = c.command;
     state.lastKey = c.lastKey;
     state.swapperDisabled = c.swapperDisabled;
-    EXPECT_EQ(launchCommand(screen.console, settings, state, 43), c.choice) << c.command;
+    EXPECT_EQ(launchCommand(screen.console, settings, state, c.kind, 43), c.choice) << c.command;
     EXPECT_EQ(screen.console.rows(), 43);
     if (std::string(c.command) != "COMMAND") {  // covered by the prompt's own line
       EXPECT_EQ(screen.text(2, 1, 9 + std::string(c.command).size()),
@@ -69,7 +75,7 @@ TEST(LaunchCommand, ThePromptSaysHowToComeBack) {
   TestScreen screen;
   ShellState state;
   state.pendingCommand = "COMMAND";
-  launchCommand(screen.console, PlayerSettings{}, state, 25);
+  launchCommand(screen.console, PlayerSettings{}, state, CommandKind::Prompt, 25);
   EXPECT_EQ(screen.text(2, 1, 34), "Type EXIT to return to ZEM Shell  ");
   EXPECT_EQ(screen.console.cursorRow(), 3);
 }

@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "launch/launch_files.h"
+#include "platform/quoting.h"
 
 namespace zem {
 namespace {
@@ -71,7 +72,7 @@ std::string buildPlayerCommand(const PlayerSettings& settings, const Catalogue& 
                                int16_t selectedIndex, bool playList) {
   std::string line = settings.chosenPlayerPath() + " ";
   if (playList) line += std::string("@") + kListFileName;
-  else line += catalogue.currentPath + catalogue.entry(selectedIndex).fileName;
+  else line += quoteArgument(catalogue.currentPath + catalogue.entry(selectedIndex).fileName);
   return line + playerOptions(settings);
 }
 

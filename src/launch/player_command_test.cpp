@@ -72,6 +72,12 @@ TEST(PlayerCommand, PlaysTheSelectedEntryOfTheBrowsedFolder) {
   catalogue.currentPath = "C:\\MUSIC\\$ARC\\";  // an opened archive
   EXPECT_EQ(buildPlayerCommand(playerDefaults(), catalogue, 2, false),
             "ZEM.EXE C:\\MUSIC\\$ARC\\OTHER.S3M -a64");
+  // A folder typed with its host name is one argument, not two nor a redirection.
+  for (const char* folder : {"C:\\MY MUSIC\\", "C:\\R>B\\"}) {
+    catalogue.currentPath = folder;
+    EXPECT_EQ(buildPlayerCommand(playerDefaults(), catalogue, 2, false),
+              "ZEM.EXE \"" + std::string(folder) + "OTHER.S3M\" -a64");
+  }
 }
 
 }  // namespace

@@ -85,6 +85,7 @@ std::vector<CommandWord> splitWords(const std::string& raw) {
     inWord = true;
     if (c != '"') {
       word.text += c;
+      if (quoted && (c == '*' || c == '?')) word.quotedWildcard = true;
     } else if (quoted && at + 1 < raw.size() && raw[at + 1] == '"') {
       word.text += '"';
       ++at;

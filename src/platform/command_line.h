@@ -12,6 +12,8 @@ namespace zem {
 struct CommandWord {
   std::string text;    // without its quotes
   size_t rawEnd = 0;   // where the word ends in the stage's raw text
+  // A * or ? stood inside quotes: the word names one file and is never a pattern.
+  bool quotedWildcard = false;
 };
 
 struct Redirection {

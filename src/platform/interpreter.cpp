@@ -208,7 +208,8 @@ bool Interpreter::Session::runIf(const CommandStage& stage, CommandIo io) {
     errorLevel = kFailedLevel;
     return true;
   }
-  bool matches = anyPlainFileMatches(files, stage.words[at + 1].text);
+  const CommandWord& path = stage.words[at + 1];
+  bool matches = !path.quotedWildcard && anyPlainFileMatches(files, path.text);
   if (matches == negate) return true;
   return runStage(innerStage(stage, at + 2), io);
 }
@@ -277,9 +278,20 @@ Interpreter::Interpreter(DosFileSystem& files, TerminalHost& terminal,
 
 Interpreter::~Interpreter() = default;
 
-void Interpreter::runCommand(const std::string& line) {
+int Interpreter::runCommand(const std::string& line) {
   session_->runLine(line, CommandIo{});
   session_->releaseTerminal();
+  return session_->errorLevel;
+}
+
+int Interpreter::runCommandHeld(const std::string& line) {
+  session_->runLine(line, CommandIo{});
+  if (session_->errorLevel != 0) {
+    session_->useTerminal();
+    session_->terminal.holdFailedOutput();
+  }
+  session_->releaseTerminal();
+  return session_->errorLevel;
 }
 
 bool Interpreter::runLine(const std::string& line, int input, int output) {

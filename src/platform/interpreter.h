@@ -22,6 +22,8 @@ class TerminalHost {
   virtual void endTerminalUse() = 0;
   // MODE CON: LINES=n.
   virtual void setRows(int rows) = 0;
+  // Before endTerminalUse, for a held line that failed: the user reads its output first.
+  virtual void holdFailedOutput() {}
   // The rows the screen has now, told to the programs a command starts; 0 when unknown,
   // so they keep what they inherited.
   virtual int rows() const { return 0; }
@@ -52,7 +54,8 @@ class Interpreter : public CommandRunner {
   ~Interpreter() override;
 
   // One line from the shell: standard input and output, terminal hand-over around it.
-  void runCommand(const std::string& line) override;
+  int runCommand(const std::string& line) override;
+  int runCommandHeld(const std::string& line) override;
 
   // One line with the given input and output descriptors; false once EXIT was run.
   bool runLine(const std::string& line, int input, int output);

@@ -29,6 +29,23 @@ std::vector<std::string> arguments(const CommandStage& stage) {
   return result;
 }
 
+// The first argument names one file only, even with * or ? in it: those stood in quotes,
+// and no DOS name holds them.
+bool sourceIsQuotedWildcard(const CommandStage& stage) {
+  for (size_t i = 1; i < stage.words.size(); ++i)
+    if (stage.words[i].text.empty() || stage.words[i].text[0] != '/')
+      return stage.words[i].quotedWildcard;
+  return false;
+}
+
+// More arguments than the command takes: refused, as DOS does, before anything is done.
+bool tooManyParameters(CommandContext& context, const std::vector<std::string>& args,
+                       size_t most) {
+  if (args.size() <= most) return false;
+  context.writeLine("Too many parameters");
+  return true;
+}
+
 // The raw text after the command word, one separating blank dropped, trailing blanks cut.
 std::string textAfterCommand(const CommandStage& stage) {
   std::string rest = stage.raw.substr(stage.words[0].rawEnd);
@@ -146,9 +163,10 @@ BuiltinResult copyCommand(CommandContext& context, const CommandStage& stage) {
     context.writeLine("Required parameter missing");
     return BuiltinResult::Failed;
   }
+  if (tooManyParameters(context, args, 2)) return BuiltinResult::Failed;
   DosFileSystem& files = context.files();
   std::string source = args[0];
-  bool named = !anyEmpty(args);
+  bool named = !anyEmpty(args) && !sourceIsQuotedWildcard(stage);
   auto sources = named ? matchingFiles(files, filePattern(files, source))
                        : std::vector<std::string>();
   if (sources.empty()) {
@@ -186,7 +204,7 @@ BuiltinResult delCommand(CommandContext& context, const CommandStage& stage) {
     context.writeLine("Required parameter missing");
     return BuiltinResult::Failed;
   }
-  if (args[0].empty()) {
+  if (args[0].empty() || sourceIsQuotedWildcard(stage)) {
     context.writeLine("File not found");
     return BuiltinResult::Failed;
   }
@@ -246,7 +264,8 @@ BuiltinResult renCommand(CommandContext& context, const CommandStage& stage) {
     context.writeLine("Required parameter missing");
     return BuiltinResult::Failed;
   }
-  if (anyEmpty(args)) {
+  if (tooManyParameters(context, args, 2)) return BuiltinResult::Failed;
+  if (anyEmpty(args) || sourceIsQuotedWildcard(stage)) {
     context.writeLine("File not found");
     return BuiltinResult::Failed;
   }

@@ -261,6 +261,41 @@ TEST_F(InterpreterTest, EmptyFileArgumentsAreRefused) {
   }
 }
 
+// A name the shell quotes stands for one file: a quoted * or ? is no pattern. A typed
+// destination or new name is one argument; a second one is refused before anything runs.
+TEST_F(InterpreterTest, QuotedWildcardsAndExtraParametersTouchNothing) {
+  const std::string notCopied = "File not found\n        0 file(s) copied\n";
+  struct Case {
+    const char* line;
+    std::string output;
+  };
+  const Case cases[] = {
+      {"DEL \"*.MOD\"", "File not found\n"},
+      {"DEL \"C:\\?.MOD\"", "File not found\n"},
+      {"COPY \"*.MOD\" C:\\OUT\\", notCopied},
+      {"REN \"A.M?D\" C.MOD", "File not found\n"},
+      {"IF EXIST \"*.MOD\" ECHO yes", ""},
+      {"COPY A.MOD C:\\MY DEST\\", "Too many parameters\n"},
+      {"REN A.MOD my new.mod", "Too many parameters\n"},
+  };
+  root.write("OUT/keep", "");
+  for (const auto& c : cases) {
+    root.write("A.MOD", "a");
+    root.write("B.MOD", "b");
+    auto before = tree();
+    EXPECT_EQ(run(c.line, "y\n"), c.output) << c.line;
+    EXPECT_NE(interpreter.errorLevel(), 0) << c.line;
+    EXPECT_EQ(tree(), before) << c.line;
+  }
+  // The same patterns unquoted, and a quoted name with a blank, still work.
+  EXPECT_EQ(run("IF EXIST *.MOD ECHO yes"), "yes\n");
+  root.write("MY DEST/keep", "");
+  EXPECT_EQ(run("COPY A.MOD \"C:\\MY DEST\\\""), "        1 file(s) copied\n");
+  EXPECT_EQ(root.read("MY DEST/A.MOD"), "a");
+  EXPECT_EQ(run("DEL *.MOD"), "");
+  EXPECT_FALSE(exists("A.MOD"));
+}
+
 TEST_F(InterpreterTest, CopyToNulDiscardsTheCopy) {
   root.write("A.MOD", "a");
   for (const char* line : {"COPY A.MOD NUL", "copy A.MOD nul:"})

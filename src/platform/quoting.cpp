@@ -9,7 +9,7 @@ namespace zem {
 namespace {
 
 // Punctuation that appears in DOS names and paths and means nothing to the parser.
-constexpr std::string_view kPlainPunctuation = "\\:._-$~!#%'(){}@*?";
+constexpr std::string_view kPlainPunctuation = "\\:._-$~!#%'(){}@";
 
 }  // namespace
 
@@ -31,6 +31,25 @@ std::string quoteArgument(const std::string& text) {
   }
   quoted += '"';
   return quoted;
+}
+
+std::string quotePattern(const std::string& text) {
+  if (text.empty()) return quoteArgument(text);
+  std::string result, run;
+  auto endRun = [&] {
+    if (!run.empty()) result += quoteArgument(run);
+    run.clear();
+  };
+  for (char c : text) {
+    if (c == '*' || c == '?') {
+      endRun();
+      result += c;
+    } else {
+      run += c;
+    }
+  }
+  endRun();
+  return result;
 }
 
 }  // namespace zem

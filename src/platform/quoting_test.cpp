@@ -8,7 +8,7 @@ namespace zem {
 namespace {
 
 TEST(QuoteArgument, LeavesPlainDosPathsAlone) {
-  for (const char* path : {"C:\\MUSIC\\SONG.MOD", "\\MODS\\", "D:\\", "VORIREVA.$$?",
+  for (const char* path : {"C:\\MUSIC\\SONG.MOD", "\\MODS\\", "D:\\", "VORIREVA.$$2",
                            "C:\\MODS\\$ARC\\", "MYFAVO~1.MOD", "hi"})
     EXPECT_EQ(quoteArgument(path), path);
 }
@@ -28,6 +28,29 @@ TEST(QuoteArgument, ParsesBackToExactlyTheText) {
     ASSERT_EQ(line.stages[0].words.size(), 3u) << quoted;
     EXPECT_EQ(line.stages[0].words[1].text, text) << quoted;
     EXPECT_EQ(line.stages[0].words[2].text, "NEXT") << quoted;
+  }
+}
+
+// A wildcard in a name is quoted, and the parser says so: the word is one file's name.
+// quotePattern keeps the wildcards outside the quotes, as a pattern.
+TEST(QuoteArgument, WildcardsAreQuotedUnlessMeantAsAPattern) {
+  struct Case {
+    const char* text;
+    std::string argument, pattern;
+  } cases[] = {
+      {"C:\\MODS\\*.MOD", "\"C:\\MODS\\*.MOD\"", "C:\\MODS\\*.MOD"},
+      {"VORIREVA.$$?", "\"VORIREVA.$$?\"", "VORIREVA.$$?"},
+      {"C:\\MY DIR\\*.*", "\"C:\\MY DIR\\*.*\"", "\"C:\\MY DIR\\\"*.*"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(quoteArgument(c.text), c.argument);
+    EXPECT_EQ(quotePattern(c.text), c.pattern);
+    auto quoted = parseCommandLine("DEL " + c.argument).stages.at(0).words.at(1);
+    auto pattern = parseCommandLine("DEL " + c.pattern).stages.at(0).words.at(1);
+    EXPECT_EQ(quoted.text, c.text);
+    EXPECT_TRUE(quoted.quotedWildcard) << c.argument;
+    EXPECT_EQ(pattern.text, c.text);
+    EXPECT_FALSE(pattern.quotedWildcard) << c.pattern;
   }
 }
 

@@ -24,7 +24,7 @@ bool oneLine(int argc, char** argv, std::string& line) {
     return true;
   }
   line.clear();
-  for (const auto& word : words) line += (line.empty() ? "" : " ") + zem::quoteArgument(word);
+  for (const auto& word : words) line += (line.empty() ? "" : " ") + zem::quotePattern(word);
   return true;
 }
 

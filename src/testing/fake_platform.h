@@ -151,10 +151,13 @@ class FakeFileSystem : public FileSystem {
 // Records every command line; `onCommand`, when set, lets a test act out its effect.
 class FakeCommandRunner : public CommandRunner {
  public:
-  void runCommand(const std::string& line) override {
+  int runCommand(const std::string& line) override {
     lines.push_back(line);
     if (onCommand) onCommand(line);
+    return errorLevel;
   }
+
+  int errorLevel = 0;  // what every line returns
 
   std::vector<std::string> lines;
   std::function<void(const std::string&)> onCommand;
