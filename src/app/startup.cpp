@@ -14,6 +14,7 @@
 #include "config/settings_file.h"
 #include "console/console_factory.h"
 #include "platform/dos_file_system.h"
+#include "platform/home_lock.h"
 #include "platform/host_arguments.h"
 #include "platform/leftover_saves.h"
 #include "platform/programs.h"
@@ -60,10 +61,17 @@ ProgramArguments argumentsOf(int argc, char** argv, DosFileSystem& files) {
 
 int runShell(int argc, char** argv) {
   DosFileSystem files;
+  const bool swapperWaiting = swapperWaits();
+  // Before anything in the home is touched. A restarted shell runs under the lock its
+  // swapper holds.
+  HomeLock lock = swapperWaiting ? HomeLock() : HomeLock::take();
+  std::unique_ptr<Console> console = makeConsole(swapperWaiting);
+  if (lock.inUse()) {
+    console->write("Error: Another VORIREVA is running in " + files.currentDirectory() + "!");
+    return kExitError;
+  }
   exportHomeFolder();
   removeLeftoverSaves();
-  const bool swapperWaiting = swapperWaits();
-  std::unique_ptr<Console> console = makeConsole(swapperWaiting);
   if (!companionFilesPresent(*console, files)) return kExitError;
 
   ProgramArguments arguments = argumentsOf(argc, argv, files);
@@ -99,6 +107,7 @@ int runShell(int argc, char** argv) {
   LoopEnd end = runMainLoop(shell);
   if (!end.startSwapper) return end.status;
   console.reset();  // the terminal is given back, the last screen left on it
+  lock.handOverToSwapper();
   becomeSwapper(files);
   return kExitError;
 }

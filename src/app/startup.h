@@ -1,5 +1,5 @@
-// The entry of the program: companion-file checks, the command tail, the settings and
-// effect names, the start directory, then the main loop.
+// The entry of the program: the home's lock, companion-file checks, the command tail,
+// the settings and effect names, the start directory, then the main loop.
 #pragma once
 
 namespace zem {

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/handover.h"
+#include "platform/home_lock.h"
 #include "platform/programs.h"
 
 namespace zem {
@@ -54,6 +55,7 @@ int runSwapCycle(DosFileSystem& files, Interpreter& interpreter,
 }
 
 int runSwapper() {
+  adoptHomeLock();
   const char* shell = std::getenv(kShellVariable);
   if (!shell || !*shell) {
     std::fprintf(stderr, "ZEMSSWAP: VORIREVA_SHELL does not name the shell\n");

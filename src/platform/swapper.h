@@ -1,5 +1,6 @@
 // The swapper's cycle. The shell, swapping out for the first time, exports
-// VORIREVA_SHELL (the host path of the shell) and replaces itself with the swapper. Then:
+// VORIREVA_SHELL (the host path of the shell) and replaces itself with the swapper, which
+// keeps the home's lock (home_lock.h) for as long as it runs. Then:
 //
 //   1. No ZSWAP.BAT in the current directory: the cycle ends.
 //   2. Read ZSWAP.BAT and delete it before running it, so that whatever happens next it
