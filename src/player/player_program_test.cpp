@@ -237,14 +237,25 @@ TEST_F(PlayerProgram, BadRunsSayWhatIsWrong) {
   }
 }
 
+// The message comes in lines of at most 80 columns, broken between words; a long device
+// name also breaks the line that names it.
 TEST_F(PlayerProgram, WithoutASoundDeviceItSaysHowToChooseOneOrRender) {
-  Outcome result = run("VOK.EXE", {modSong("SONG.MOD")}, {{"ZEM_OUTPUT", "device:hw:99"}});
-  EXPECT_EQ(result.status, 4);
-  const std::vector<std::string> told = lines(result.errors);
-  ASSERT_EQ(told.size(), 2u) << result.errors;
-  EXPECT_EQ(told[0].substr(0, 37), "VOK: No usable sound device (hw:99): ");
-  EXPECT_EQ(told[1], "VOK: Choose a sound device with ZEM_OUTPUT=device:NAME, or render with "
-                     "ZEM_OUTPUT=wav:FILE or ZEM_OUTPUT=null");
+  const std::string advice = "VOK: Choose a sound device with ZEM_OUTPUT=device:NAME, or render "
+                             "with ZEM_OUTPUT=wav:FILE or ZEM_OUTPUT=null";
+  for (std::string device : {"hw:99", "hw:CARD=AMachineWithoutThisCardAtAll,DEV=0"}) {
+    Outcome result = run("VOK.EXE", {modSong("SONG.MOD")}, {{"ZEM_OUTPUT", "device:" + device}});
+    EXPECT_EQ(result.status, 4);
+    std::string joined;
+    for (const std::string& line : lines(result.errors)) {
+      EXPECT_LE(line.size(), 80u) << line;
+      EXPECT_FALSE(line.empty() || line.front() == ' ' || line.back() == ' ') << '"' << line << '"';
+      joined += (joined.empty() ? "" : " ") + line;
+    }
+    const std::string named = "VOK: No usable sound device (" + device + "): ";
+    EXPECT_EQ(joined.substr(0, named.size()), named) << result.errors;
+    ASSERT_GE(joined.size(), advice.size());
+    EXPECT_EQ(joined.substr(joined.size() - advice.size()), advice) << result.errors;
+  }
 }
 
 TEST_F(PlayerProgram, HelpIsAskedForInTheUsualWays) {

@@ -19,6 +19,7 @@
 #include "player/player_screen.h"
 #include "player/program_identity.h"
 #include "player/text_report.h"
+#include "player/wrapped_text.h"
 
 namespace {
 
@@ -158,10 +159,11 @@ int play(int argc, char** argv) {
   zem::OutputChoice choice = zem::chooseOutput(std::getenv("ZEM_OUTPUT"));
   std::string error = choice.error;
   if (choice.output && !choice.output->open(zem::Player::outputFormat(setup), error)) {
-    std::cerr << program.name << ": " << error << '\n';
+    std::cerr << zem::wrapWords(program.name + ": " + error);
     if (choice.output->isLive())
-      std::cerr << program.name << ": Choose a sound device with ZEM_OUTPUT=device:NAME, "
-                << "or render with ZEM_OUTPUT=wav:FILE or ZEM_OUTPUT=null\n";
+      std::cerr << zem::wrapWords(program.name + ": Choose a sound device with "
+                                  "ZEM_OUTPUT=device:NAME, or render with ZEM_OUTPUT=wav:FILE "
+                                  "or ZEM_OUTPUT=null");
     return zem::kOutputFailed;
   }
   if (!choice.output) {
