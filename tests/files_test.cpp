@@ -268,6 +268,12 @@ TEST(Files, TypedDestinationsAndFailedCopies) {
   EXPECT_EQ(filesIn(world, "MY DEST"), std::set<std::string>{"A.MOD"});
   EXPECT_FALSE(fs::exists(world.root() / "MY"));
 
+  // A host path is no switch and no DOS path: nothing lands in the shell's home.
+  auto homeBefore = filesIn(world, "HOME");
+  ShellRun host = world.run({"-ns", "C:\\MODS"}, R"("C" "/tmp/nowhere" Enter Dump)");
+  EXPECT_EQ(host.dumps.at(0).textAt(46, 3, 12), "Not copied: ") << host.dumps.at(0).textAt(46, 3, 41);
+  EXPECT_EQ(filesIn(world, "HOME"), homeBefore);
+
   ShellRun failed = world.run({"-ns", "C:\\MODS"}, R"("C" "C:\NOWHERE\" Enter Dump Space Dump)");
   ASSERT_EQ(failed.dumps.size(), 2u);
   EXPECT_EQ(failed.dumps[0].textAt(3, 1, 24), "Press any key to return.");

@@ -3,7 +3,9 @@
 #include <signal.h>
 
 #include <chrono>
+#include <filesystem>
 #include <functional>
+#include <set>
 #include <sstream>
 #include <thread>
 #include <vector>
@@ -50,6 +52,8 @@ struct ShellInPane {
   ShellWorld world;
   TmuxSession tmux;
 };
+
+namespace fs = std::filesystem;
 
 std::vector<std::string> lines(const std::string& screen) {
   std::vector<std::string> result;
@@ -261,6 +265,66 @@ TEST(Terminal, RepliesStayInsideTheMessageArea) {
   shell.tmux.key("Escape");
   ASSERT_TRUE(shell.ended()) << shell.tmux.capture();
   EXPECT_TRUE(shell.modesIntact());
+}
+
+// In a real terminal: a copy that fails stays on its screen with its error until a key;
+// a rename to a name in use is refused, so the delete after it takes the file shown; and
+// tags keep to their songs through S, so the tagged delete takes exactly those.
+TEST(Terminal, FailuresStayReadableAndOnlyTheChosenFilesGo) {
+  if (!TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";
+  ShellWorld world;
+  world.write("MODS/A.MOD", modFile("Zulu"));
+  world.write("MODS/B.MOD", modFile("Yankee"));
+  world.write("MODS/C.MOD", modFile("Xray"));
+  world.write("MODS/D.MOD", modFile("Whiskey"));
+  TmuxSession tmux;
+  tmux.type(shellCommand(world, "-ns C:\\\\MODS"));
+  tmux.key("Enter");
+  ASSERT_TRUE(tmux.waitFor("Whiskey")) << tmux.capture();
+
+  tmux.type("c");
+  ASSERT_TRUE(tmux.waitFor("Copy A.MOD to: ")) << tmux.capture();
+  tmux.type("C:\\NOWHERE\\");
+  tmux.key("Enter");
+  ASSERT_TRUE(tmux.waitFor("Press any key to return.")) << tmux.capture();
+  EXPECT_NE(tmux.capture().find("Invalid directory"), std::string::npos) << tmux.capture();
+  tmux.type("x");
+  ASSERT_TRUE(eventually(tmux, [](const std::string& screen) {
+    return screen.find("Press any key") == std::string::npos && screen.find("Zulu") != std::string::npos;
+  })) << tmux.capture();
+
+  tmux.type("r");
+  ASSERT_TRUE(tmux.waitFor("New name for A.MOD: ")) << tmux.capture();
+  tmux.type("B.MOD");
+  tmux.key("Enter");
+  ASSERT_TRUE(tmux.waitFor("Not renamed: B.MOD is taken.")) << tmux.capture();
+  tmux.type("d");
+  ASSERT_TRUE(tmux.waitFor("Delete A.MOD?")) << tmux.capture();
+  tmux.type("y");
+  ASSERT_TRUE(eventually(tmux, [](const std::string& screen) {
+    return screen.find("Zulu") == std::string::npos;
+  })) << tmux.capture();
+  EXPECT_TRUE(fs::exists(world.root() / "MODS" / "B.MOD"));
+
+  tmux.key("Space");
+  tmux.key("Space");
+  tmux.type("s");
+  ASSERT_TRUE(tmux.waitFor("2  C.MOD")) << tmux.capture();
+  EXPECT_NE(tmux.capture().find("1  B.MOD"), std::string::npos) << tmux.capture();
+  tmux.type("d");
+  ASSERT_TRUE(tmux.waitFor("Delete tagged files?")) << tmux.capture();
+  tmux.type("y");
+  ASSERT_TRUE(eventually(tmux, [](const std::string& screen) {
+    return screen.find("Yankee") == std::string::npos && screen.find("Xray") == std::string::npos &&
+           screen.find("Whiskey") != std::string::npos;
+  })) << tmux.capture();
+  std::set<std::string> left;
+  for (const auto& entry : fs::directory_iterator(world.root() / "MODS"))
+    left.insert(entry.path().filename().string());
+  EXPECT_EQ(left, std::set<std::string>{"D.MOD"});
+  tmux.key("Escape");
+  ASSERT_TRUE(tmux.waitFor("SHELL-1-ENDED")) << tmux.capture();
+  EXPECT_EQ(world.read("before.txt"), world.read("after.txt"));
 }
 
 }  // namespace
