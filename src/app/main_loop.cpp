@@ -218,7 +218,7 @@ class MainLoop {
     if (s_.catalogue.archiveMode || std::exchange(listStale_, false)) return LoopState::Scan;
     if (playedTaggedList()) {
       s_.console.setBackground(0);
-      return launch(kListFileRemoval, CommandKind::FileWork);
+      return launch(kListFileRemoval, CommandKind::ShellFile);
     }
     // The last file was deleted: the scan gives the placeholder.
     if (s_.catalogue.count() == 0) return LoopState::Scan;

@@ -47,7 +47,8 @@ LaunchChoice launchCommand(Console& console, const PlayerSettings& settings,
     console.moveTo(2, 1);
     console.writeLine("Type EXIT to return to ZEM Shell");
   }
-  bool swap = !state.swapperDisabled && kind != CommandKind::FileWork &&
+  const bool maySwap = kind == CommandKind::Player || kind == CommandKind::Prompt;
+  bool swap = !state.swapperDisabled && maySwap &&
               (commandRunsPlayer(settings, state.pendingCommand) || state.lastKey == "O");
   return swap ? LaunchChoice::SwapOut : LaunchChoice::DirectRun;
 }

@@ -33,9 +33,10 @@ bool commandRunsPlayer(const PlayerSettings& settings, const std::string& comman
 enum class LaunchChoice { DirectRun, SwapOut };
 
 // What a command line is for. Only a player or the command prompt is worth swapping the
-// shell out for: the user's file commands and extractions always run under the shell,
-// so that a tagged run goes on and the list follows what they did.
-enum class CommandKind { Player, Prompt, FileWork };
+// shell out for: the user's file commands and extractions (FileWork) always run under
+// the shell, so that a tagged run goes on and the list follows what they did; so does
+// the removal of the shell's own list file (ShellFile).
+enum class CommandKind { Player, Prompt, FileWork, ShellFile };
 
 // The launch screen for pendingCommand in `rows` rows, and how the command is to run:
 // swapped out when the swapper is enabled, the command is a player's or the prompt's,

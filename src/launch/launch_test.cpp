@@ -51,6 +51,7 @@ TEST(LaunchCommand, ScreenAndChoice) {
       {"COPY C:\\MUSIC\\SONG.MOD A:\\", FileWork, "Y", false, "", LaunchChoice::DirectRun},
       {"COPY C:\\MUSIC\\SONG.MOD O", FileWork, "O", false, "ZEM.EXE", LaunchChoice::DirectRun},
       {"PKUNZIP C:\\M\\A.ZIP C:\\M\\$ARC\\", FileWork, "\r", false, "", LaunchChoice::DirectRun},
+      {"DEL VORIREVA.@@@", ShellFile, "O", false, "", LaunchChoice::DirectRun},
   };
   for (const Case& c : cases) {
     TestScreen screen;
