@@ -200,6 +200,34 @@ TEST(FileList, NewDirectoryGoodEmptyAndMissing) {
   EXPECT_FALSE(std::filesystem::exists(world.home() / "HI"));
 }
 
+// A folder with no file in it is a folder all the same: named at start (as a DOS or a
+// host path) or after N, it is found and shows the placeholder.
+TEST(FileList, AFolderWithoutFilesIsFoundAtStartAndAfterN) {
+  ShellWorld world = worldWith(2);
+  std::filesystem::create_directories(world.root() / "EMPTY");
+  std::filesystem::create_directories(world.root() / "SUBS" / "INNER");  // a folder only
+  struct Case {
+    std::vector<std::string> arguments;
+    const char* keys;
+  } cases[] = {
+      {{"C:\\EMPTY"}, "Dump Esc"},
+      {{(world.root() / "EMPTY").string()}, "Dump Esc"},
+      {{"C:\\SUBS\\"}, "Dump Esc"},
+      {{"C:\\MODS"}, "\"N\" \"C:\\EMPTY\" Enter Dump Esc"},
+      {{"C:\\MODS"}, "\"N\" \"\\SUBS\" Enter Dump Esc"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments[0] + " " + c.keys);
+    ShellRun run = world.run(c.arguments, c.keys);
+    EXPECT_EQ(run.exitStatus, 0);
+    EXPECT_EQ(run.output, "");
+    ASSERT_EQ(run.dumps.size(), 1u);
+    EXPECT_EQ(run.dumps[0].textAt(4, 24, 15), "No songs found.");
+    EXPECT_EQ(run.dumps[0].textAt(46, 3, 20), std::string(20, ' '));
+  }
+  EXPECT_FALSE(std::filesystem::exists(world.home() / "HI"));
+}
+
 TEST(Quit, EscSavesSettingsWithSwapCountZeroAndLeavesTheNotice) {
   ShellWorld world = worldWith(3);
   ShellRun run = world.run({"C:\\MODS"}, "Esc");

@@ -50,18 +50,8 @@ std::optional<std::string> freeScratchName(FileSystem& files) {
   return std::nullopt;
 }
 
-}  // namespace
-
-std::string normaliseDirectory(std::string_view directory) {
-  std::string result(directory);
-  bool rooted = !result.empty() && result[0] == '\\';
-  bool hasDrive = result.size() >= 2 && result[1] == ':';
-  if (!rooted && !hasDrive) result.insert(result.begin(), '\\');
-  if (result.back() != '\\') result.push_back('\\');
-  return result;
-}
-
-bool directoryExists(const std::string& dir, FileSystem& files, CommandRunner& commands) {
+// What IF EXIST dir\*.* finds, asked through the interpreter with the scratch file.
+bool folderHoldsAFile(const std::string& dir, FileSystem& files, CommandRunner& commands) {
   std::optional<std::string> scratch = freeScratchName(files);
   // What the interpreter's IF EXIST would have found, when no scratch name is free.
   if (!scratch) return !files.listPlainFiles(dir + "*.*").empty();
@@ -76,6 +66,23 @@ bool directoryExists(const std::string& dir, FileSystem& files, CommandRunner& c
   }
   commands.runCommand("del " + *scratch);
   return length != 0;
+}
+
+}  // namespace
+
+std::string normaliseDirectory(std::string_view directory) {
+  std::string result(directory);
+  bool rooted = !result.empty() && result[0] == '\\';
+  bool hasDrive = result.size() >= 2 && result[1] == ':';
+  if (!rooted && !hasDrive) result.insert(result.begin(), '\\');
+  if (result.back() != '\\') result.push_back('\\');
+  return result;
+}
+
+bool directoryExists(const std::string& dir, FileSystem& files, CommandRunner& commands) {
+  // IF EXIST dir\*.* finds no file in a folder that holds none; such a folder is there all
+  // the same.
+  return folderHoldsAFile(dir, files, commands) || files.directoryExists(dir);
 }
 
 bool isSongFileName(std::string_view name) {

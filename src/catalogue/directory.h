@@ -38,10 +38,10 @@ NewDirectoryOutcome askNewDirectory(Catalogue& catalogue, FileSystem& files,
 // A leading backslash unless it starts "X:" or "\"; a trailing backslash.
 std::string normaliseDirectory(std::string_view directory);
 
-// True when at least one file matches dir followed by *.*; an empty directory counts as
-// absent. Uses the scratch file HI of the current directory and removes it again; when
-// an entry named HI is there already, a free name HI1 .. HI99 instead, so nothing of the
-// user's is ever asked about or removed.
+// True when at least one file matches dir followed by *.*, or else when dir is a folder
+// (one without files counts too). The file test uses the scratch file HI of the current
+// directory and removes it again; when an entry named HI is there already, a free name
+// HI1 .. HI99 instead, so nothing of the user's is ever asked about or removed.
 bool directoryExists(const std::string& dir, FileSystem& files, CommandRunner& commands);
 
 // The last three characters (or the whole shorter name) occur in the run-together

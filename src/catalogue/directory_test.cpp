@@ -120,6 +120,26 @@ TEST(DirectoryExists, NoFreeScratchNameAsksTheListingAndRunsNothing) {
   EXPECT_EQ(f.files.contents("HI99"), "mine");
 }
 
+// The interpreter finds no file in a folder that holds none; the folder counts all the
+// same, whether the interpreter was asked or no scratch name was free to ask it.
+TEST(DirectoryExists, AFolderWithoutFilesExists) {
+  for (bool scratchFree : {true, false}) {
+    SCOPED_TRACE(scratchFree ? "asked" : "no scratch name");
+    ExistenceFixture f;
+    if (!scratchFree) {
+      f.files.addFile("HI", "mine");
+      for (int n = 1; n <= 99; ++n) f.files.addFile("HI" + std::to_string(n), "mine");
+    }
+    f.files.createDirectory("C:\\VOID");
+    EXPECT_TRUE(directoryExists("C:\\VOID\\", f.files, f.commands));
+    EXPECT_FALSE(directoryExists("C:\\NONE\\", f.files, f.commands));
+    if (scratchFree) {
+      EXPECT_EQ(f.commands.lines.front(), "if exist C:\\VOID\\*.* echo. > hi");
+      EXPECT_FALSE(f.files.fileExists("HI"));
+    }
+  }
+}
+
 TEST(DirectoryExists, ATypedTextIsOneQuotedArgument) {
   ExistenceFixture f;
   auto& commands = f.commands;

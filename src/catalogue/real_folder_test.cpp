@@ -43,15 +43,17 @@ struct RealFolder {
   }
 };
 
-TEST(RealFolder, DirectoryExistsSeesOnlyFoldersThatHoldFiles) {
+TEST(RealFolder, DirectoryExistsSeesFoldersWithAndWithoutFiles) {
   RealFolder folder;
   folder.temp.write("mods/song.mod", "x");
   fs::create_directories(folder.temp.path() / "empty");
   const auto before = folder.tree();
   EXPECT_TRUE(directoryExists("C:\\MODS\\", folder.files, folder.interpreter));
   EXPECT_TRUE(directoryExists("\\mods\\", folder.files, folder.interpreter));
-  EXPECT_FALSE(directoryExists("C:\\EMPTY\\", folder.files, folder.interpreter));
+  EXPECT_TRUE(directoryExists("C:\\EMPTY\\", folder.files, folder.interpreter));
+  EXPECT_TRUE(directoryExists("\\empty", folder.files, folder.interpreter));
   EXPECT_FALSE(directoryExists("C:\\MISSING\\", folder.files, folder.interpreter));
+  EXPECT_FALSE(directoryExists("C:\\MODS\\SONG.MOD\\", folder.files, folder.interpreter));
   EXPECT_EQ(folder.tree(), before);  // HI came and went
 }
 
@@ -65,7 +67,8 @@ TEST(RealFolder, AnEntryNamedHiTakesNoPartInTheTest) {
     fs::create_directories(folder.temp.path() / "empty");
     const auto before = folder.tree();
     EXPECT_TRUE(directoryExists("C:\\MODS\\", folder.files, folder.interpreter));
-    EXPECT_FALSE(directoryExists("C:\\EMPTY\\", folder.files, folder.interpreter));
+    EXPECT_TRUE(directoryExists("C:\\EMPTY\\", folder.files, folder.interpreter));
+    EXPECT_FALSE(directoryExists("C:\\MISSING\\", folder.files, folder.interpreter));
     EXPECT_EQ(folder.tree(), before);
   }
 }
