@@ -63,10 +63,10 @@ std::string withoutQuotes(const std::string& typed) {
   return typed;
 }
 
-// A text COPY would misread: /... as a switch, ~ and ./ as DOS names they are not.
+// A text COPY would misread: /... as a switch, ~ as a DOS name it is not. (A relative
+// path means the same to both: the shell's current directory is the host's.)
 bool looksLikeHostPath(const std::string& text) {
-  return text.starts_with('/') || text.starts_with('~') || text.starts_with("./") ||
-         text.starts_with("../");
+  return text.starts_with('/') || text.starts_with('~');
 }
 
 // The typed destination as one argument of the COPY line.

@@ -10,7 +10,7 @@ struct TaggedRun {
   enum class Kind { Copy, Delete };
   Kind kind = Kind::Copy;
   int cursor = 1;           // the tag handled last, counted from the first
-  std::string destination;  // a copy's destination, as typed
+  std::string destination;  // a copy's destination as one command-line argument
 };
 
 }  // namespace zem
