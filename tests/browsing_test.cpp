@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "demo/demo_songs.h"
 #include "shell_run.h"
 
 namespace zem::testing {
@@ -226,6 +227,42 @@ TEST(FileList, AFolderWithoutFilesIsFoundAtStartAndAfterN) {
     EXPECT_EQ(run.dumps[0].textAt(46, 3, 20), std::string(20, ' '));
   }
   EXPECT_FALSE(std::filesystem::exists(world.home() / "HI"));
+}
+
+// N takes a host path as the start directory does, and keeps the folder's DOS path: the
+// player is handed C:\OTHER\SONG1.MOD. One that names no folder a drive holds is not found.
+TEST(FileList, NewDirectoryTakesHostPaths) {
+  ShellWorld world = worldWith(2);
+  for (const auto& song : demo::demoSongFiles())
+    if (song.name == "SONG1.MOD") world.write("OTHER/" + song.name, song.bytes);
+  world.environment["ZEM_SECONDS"] = "1";
+  struct Case {
+    std::string typed;
+    const char* listed;  // the list's first row after N, from column 6
+  } cases[] = {
+      {(world.root() / "OTHER").string(), "SONG1.MOD"},
+      {"~/OTHER/", "SONG1.MOD"},  // HOME is C:\ of the world
+      {"../OTHER", "SONG1.MOD"},  // from the home, C:\HOME
+      {"./../OTHER", "SONG1.MOD"},
+      {"~", "                  No songs found."},
+      {"/no/such/dir", "S001.MOD"},
+      {"~/OTHER/SONG1.MOD", "S001.MOD"},
+      {"/", "S001.MOD"},  // the host root lies outside every drive here
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    const bool found = std::string(c.listed) != "S001.MOD";
+    ShellRun run = world.run({"-ns", "C:\\MODS"},
+                             "\"N" + c.typed + "\" Enter Dump " + (found ? "Enter" : "Space Enter"));
+    ASSERT_GE(run.dumps.size(), 1u);
+    const std::string listed = c.listed;
+    EXPECT_EQ(run.dumps[0].textAt(4, 6, static_cast<int>(listed.size())), listed);
+    EXPECT_EQ(run.dumps[0].textAt(46, 3, 20), found ? std::string(20, ' ') : "Directory not found.");
+    if (listed == "SONG1.MOD") {
+      EXPECT_NE(run.output.find("Playing 1 of 1: C:\\OTHER\\SONG1.MOD"), std::string::npos)
+          << run.output;
+    }
+  }
 }
 
 TEST(Quit, EscSavesSettingsWithSwapCountZeroAndLeavesTheNotice) {

@@ -121,7 +121,15 @@ NewDirectoryOutcome askNewDirectory(Catalogue& catalogue, FileSystem& files,
     clearMessageArea(console);
     return NewDirectoryOutcome::KeyLoop;
   }
-  std::string dir = normaliseDirectory(reply);
+  // A host path (/..., ~/..., ../...) stands for its folder's DOS path: read as DOS text
+  // it would stay as typed (\/TMP/MODS\) in every command line made from it.
+  HostFolder host = files.hostFolderAsDos(reply);
+  if (host.kind == HostFolder::Kind::NoFolder) {
+    reportMissingDirectory(console);
+    return NewDirectoryOutcome::KeyLoop;
+  }
+  const bool hostFolder = host.kind == HostFolder::Kind::Folder;
+  std::string dir = normaliseDirectory(hostFolder ? host.dosPath : reply);
   if (!directoryExists(dir, files, commands)) {
     reportMissingDirectory(console);
     return NewDirectoryOutcome::KeyLoop;

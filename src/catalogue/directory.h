@@ -29,7 +29,8 @@ StartOutcome chooseStartDirectory(const std::string& startDirectory, Catalogue& 
 // cannot be shown; the caller ends the program.
 void reportMissingStartDirectory(Console& console);
 
-// The N key. While an archive is open, an accepted directory closes the archive view
+// The N key. The reply may also be a host path (FileSystem::hostFolderAsDos); the path
+// kept is its folder's DOS path. While an archive is open, an accepted directory closes the archive view
 // (archiveMode is cleared) so that a later Esc never zooms out of the typed directory;
 // the extraction directory stays on disk as it is.
 NewDirectoryOutcome askNewDirectory(Catalogue& catalogue, FileSystem& files,

@@ -252,6 +252,26 @@ TEST(AskNewDirectory, AMissingDirectoryIsReportedUntilAKeyAndChangesNothing) {
   EXPECT_EQ(f.catalogue.count(), 1);
 }
 
+// A host path is its folder's DOS path, tested like a typed one; a host path of no
+// folder is not found without asking the interpreter, and is never read as DOS text.
+TEST(AskNewDirectory, AHostPathStandsForItsFoldersDosPath) {
+  AskFixture f(typed("../mods"));
+  f.platform.files.addHostFolder("../mods", "C:\\MODS");
+  EXPECT_EQ(f.ask(), NewDirectoryOutcome::Scan);
+  EXPECT_EQ(f.platform.commands.lines.front(), "if exist C:\\MODS\\*.* echo. > hi");
+  EXPECT_EQ(f.catalogue.currentPath, "C:\\MODS\\");
+
+  auto keys = typed("/nowhere");
+  keys.push_back(Key::plain('q'));
+  AskFixture missing(keys);
+  std::string shown;
+  missing.screen.backend->onWait = [&] { shown = missing.screen.text(46, 3, 20); };
+  EXPECT_EQ(missing.ask(), NewDirectoryOutcome::KeyLoop);
+  EXPECT_EQ(shown, "Directory not found.");
+  EXPECT_TRUE(missing.platform.commands.lines.empty());
+  EXPECT_EQ(missing.catalogue.currentPath, "C:\\OLD\\");
+}
+
 TEST(AskNewDirectory, ChoosingADirectoryWhileAnArchiveIsOpenLeavesTheArchive) {
   AskFixture f(typed("c:\\mods"));
   f.catalogue.currentPath = "C:\\OLD\\$ARC\\";

@@ -21,6 +21,7 @@
 #include "platform/dos_drives.h"
 #include "platform/dos_names.h"
 #include "platform/dos_path.h"
+#include "platform/host_arguments.h"
 #include "platform/host_file_io.h"
 #include "platform/wildcard.h"
 
@@ -498,6 +499,15 @@ std::optional<std::string> DosFileSystem::dosPath(const std::filesystem::path& h
   auto location = impl_->drives.locate(absoluteHostPath(hostPath));
   if (!location) return std::nullopt;
   return impl_->dosPathOf(*location);
+}
+
+HostFolder DosFileSystem::hostFolderAsDos(const std::string& typed) {
+  std::optional<std::string> host = typedHostPath(typed);
+  if (!host) return {};
+  std::optional<std::string> dos;
+  if (statIs(*host, S_IFDIR)) dos = dosPath(*host);
+  if (!dos) return {HostFolder::Kind::NoFolder, {}};
+  return {HostFolder::Kind::Folder, *dos};
 }
 
 // Regular files and folders only, the way DOS could hold them.

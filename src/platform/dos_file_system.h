@@ -65,6 +65,7 @@ class DosFileSystem : public FileSystem {
   bool createDirectory(const std::string& path) override;
   bool removeDirectory(const std::string& path) override;
   void makeFilesWritable(const std::string& directory) override;
+  HostFolder hostFolderAsDos(const std::string& typed) override;
 
   // True for an existing file this process may not write: its host file refuses writes
   // to it, or has no write bit at all (which also counts when running as root, so that a

@@ -28,6 +28,19 @@ class FolderReader {
   virtual std::optional<FileHeader> readHeader(const std::string& name, size_t count) = 0;
 };
 
+// What a text typed at a prompt names when it is read as a host path; hostFolderAsDos.
+struct HostFolder {
+  enum class Kind {
+    NotHostPath,  // no host path: the caller reads the text as DOS (C:\MODS, \MODS, MODS)
+    Folder,       // a host path of a folder that a drive holds; dosPath is its DOS path
+    NoFolder,     // a host path of nothing, of a file, or of a folder outside every drive
+  };
+  Kind kind = Kind::NotHostPath;
+  // Folder only: drive, colon, backslash and path, without a trailing backslash except at
+  // a drive's root (C:\TMP\MODS, C:\).
+  std::string dosPath;
+};
+
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
@@ -71,6 +84,15 @@ class FileSystem {
   // with. Nothing else: no file through a link, none in a subfolder, and nothing at all
   // when `directory` is itself a link.
   virtual void makeFilesWritable(const std::string& directory) = 0;
+
+  // A reply typed at a prompt (a directory, a destination) read as a host path, as a
+  // Linux user types it: "/..." (absolute), "~" or "~/..." (below $HOME), ".", "./...",
+  // ".." or "../..." (from the working directory, the shell's home). Any other text is
+  // NotHostPath, even when a host entry of that name exists: typed at a prompt, "mods" is
+  // the DOS path \MODS. A host path of an existing folder that a drive holds is Folder,
+  // with its DOS path; any other host path is NoFolder, and the caller reports it as a
+  // directory not found rather than reading it as DOS text.
+  virtual HostFolder hostFolderAsDos(const std::string& typed) = 0;
 };
 
 }  // namespace zem

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <cctype>
+#include <cstdlib>
 
 namespace zem {
 namespace {
@@ -42,6 +43,17 @@ bool isHostDirectory(const std::string& arg) {
 }
 
 }  // namespace
+
+std::optional<std::string> typedHostPath(const std::string& typed) {
+  const bool home = typed == "~" || typed.starts_with("~/");
+  if (home) {
+    const char* folder = std::getenv("HOME");
+    return folder && *folder ? folder + typed.substr(1) : typed;
+  }
+  const bool host = typed.starts_with('/') || typed == "." || typed == ".." ||
+                    typed.starts_with("./") || typed.starts_with("../");
+  return host ? std::optional<std::string>(typed) : std::nullopt;
+}
 
 std::optional<std::string> hostArgumentToDos(const std::string& arg, DosFileSystem& fileSystem) {
   if (arg.empty() || isDosOption(arg) || looksLikeDosPath(arg)) return arg;

@@ -16,4 +16,9 @@ namespace zem {
 // drives reach (a file, nothing at all, a folder outside every drive).
 std::optional<std::string> hostArgumentToDos(const std::string& arg, DosFileSystem& fileSystem);
 
+// A reply typed at a prompt, where a bare word is DOS: the host path it names when it
+// begins "/", "~" (alone or "~/"), "./" or "../", or is "." or "..", with "~" standing for
+// $HOME; nothing for any other text. See FileSystem::hostFolderAsDos.
+std::optional<std::string> typedHostPath(const std::string& typed);
+
 }  // namespace zem

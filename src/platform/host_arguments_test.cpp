@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "testing/temp_dir.h"
 
 namespace zem {
@@ -69,6 +71,57 @@ TEST(HostArguments, ASingleSlashWordNamingAFolderIsThatFolder) {
   DosFileSystem dos{{{'C', "/"}}};
   EXPECT_EQ(hostArgumentToDos("/tmp", dos), "C:\\TMP");
   EXPECT_EQ(hostArgumentToDos("/h", dos), "/h");
+}
+
+// At a prompt a bare word is DOS, even where a host entry has that name; only the host
+// forms (/, ~, ., ..) are host paths, and those name a folder a drive holds or nothing.
+TEST(HostArguments, APromptsReplyIsAHostFolderADosTextOrNoFolder) {
+  using Kind = HostFolder::Kind;
+  testing::TempDir temp;
+  temp.write("home/ann/mods/SONG.MOD", "x");
+  temp.write("home/ann/My Songs/A.MOD", "x");
+  temp.write("home/ann/notes.txt", "x");
+  fs::create_directories(temp.path() / "home" / "ann" / "x");
+  DosFileSystem dos{{{'C', temp.path()}}};
+  auto saved = fs::current_path();
+  const char* savedHome = std::getenv("HOME");
+  const std::string previousHome = savedHome ? savedHome : "";
+  fs::current_path(temp.path() / "home" / "ann");
+  ::setenv("HOME", (temp.path() / "home" / "ann").c_str(), 1);
+  struct Case {
+    std::string typed;
+    Kind kind;
+    std::string dosPath;
+  };
+  const Case cases[] = {
+      {(temp.path() / "home" / "ann" / "mods").string(), Kind::Folder, "C:\\HOME\\ANN\\MODS"},
+      {temp.path().string() + "/", Kind::Folder, "C:\\"},
+      {"~", Kind::Folder, "C:\\HOME\\ANN"},
+      {"~/mods/", Kind::Folder, "C:\\HOME\\ANN\\MODS"},
+      {".", Kind::Folder, "C:\\HOME\\ANN"},
+      {"..", Kind::Folder, "C:\\HOME"},
+      {"./x", Kind::Folder, "C:\\HOME\\ANN\\X"},
+      {"../ann/My Songs", Kind::Folder, "C:\\HOME\\ANN\\MYSONG~1"},
+      {"mods", Kind::NotHostPath, ""},
+      {"mods/", Kind::NotHostPath, ""},
+      {"C:\\MODS", Kind::NotHostPath, ""},
+      {"\\mods", Kind::NotHostPath, ""},
+      {"~ann", Kind::NotHostPath, ""},
+      {".mods", Kind::NotHostPath, ""},
+      {"", Kind::NotHostPath, ""},
+      {"./notes.txt", Kind::NoFolder, ""},
+      {"~/absent", Kind::NoFolder, ""},
+      {"/no/such/dir", Kind::NoFolder, ""},
+      {temp.path().parent_path().string(), Kind::NoFolder, ""},  // beyond every drive
+  };
+  for (const auto& c : cases) {
+    HostFolder found = dos.hostFolderAsDos(c.typed);
+    EXPECT_EQ(found.kind, c.kind) << c.typed;
+    EXPECT_EQ(found.dosPath, c.dosPath) << c.typed;
+  }
+  if (savedHome) ::setenv("HOME", previousHome.c_str(), 1);
+  else ::unsetenv("HOME");
+  fs::current_path(saved);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -13,6 +14,7 @@
 
 #include "platform/command_runner.h"
 #include "platform/file_system.h"
+#include "platform/host_arguments.h"
 #include "platform/wildcard.h"
 
 namespace zem::testing {
@@ -24,6 +26,10 @@ class FakeFileSystem : public FileSystem {
   // Test set-up; not logged.
   void addFile(const std::string& path, std::string bytes) { store(resolve(path), std::move(bytes)); }
   void makeUnreadable(const std::string& path) { unreadable_.insert(resolve(path)); }
+  // `typed`, given to hostFolderAsDos, names a host folder whose DOS path is `dosPath`.
+  void addHostFolder(const std::string& typed, std::string dosPath) {
+    hostFolders_[typed] = std::move(dosPath);
+  }
   std::optional<std::string> contents(const std::string& path) const {
     const auto* file = find(resolve(path));
     return file ? std::optional(file->second) : std::nullopt;
@@ -102,6 +108,14 @@ class FakeFileSystem : public FileSystem {
   void makeFilesWritable(const std::string& directory) override {
     log_.push_back("writable " + resolve(directory));
   }
+  // A host folder as the test made it reachable (addHostFolder); any other host path
+  // names no folder. What counts as a host path is decided as in the real file system.
+  HostFolder hostFolderAsDos(const std::string& typed) override {
+    log_.push_back("host " + typed);
+    if (auto folder = hostFolders_.find(typed); folder != hostFolders_.end())
+      return {HostFolder::Kind::Folder, folder->second};
+    return {typedHostPath(typed) ? HostFolder::Kind::NoFolder : HostFolder::Kind::NotHostPath, {}};
+  }
 
   // Full upper-case path: a bare name is in the current directory, "\X" on drive C.
   std::string resolve(const std::string& path) const {
@@ -145,6 +159,7 @@ class FakeFileSystem : public FileSystem {
   std::vector<File> files_;
   std::set<std::string> directories_;
   std::set<std::string> unreadable_;
+  std::map<std::string, std::string> hostFolders_;
   std::vector<std::string> log_;
 };
 
