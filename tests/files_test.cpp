@@ -268,10 +268,14 @@ TEST(Files, TypedDestinationsAndFailedCopies) {
   EXPECT_EQ(filesIn(world, "MY DEST"), std::set<std::string>{"A.MOD"});
   EXPECT_FALSE(fs::exists(world.root() / "MY"));
 
-  // A host path is no switch and no DOS path: nothing lands in the shell's home.
+  // A host path is no switch: it is the folder it names, or refused; nothing lands in
+  // the shell's home.
   auto homeBefore = filesIn(world, "HOME");
-  ShellRun host = world.run({"-ns", "C:\\MODS"}, R"("C" "/tmp/nowhere" Enter Dump)");
-  EXPECT_EQ(host.dumps.at(0).textAt(46, 3, 12), "Not copied: ") << host.dumps.at(0).textAt(46, 3, 41);
+  ShellRun nowhere = world.run({"-ns", "C:\\MODS"}, R"("C" "/tmp/nowhere" Enter Dump)");
+  EXPECT_EQ(nowhere.dumps.at(0).textAt(46, 3, 27), "Not copied: no such folder:");
+  const std::string out = (world.root() / "OUT").string();
+  world.run({"-ns", "C:\\MODS"}, "\"C\" \"" + out + "\" Enter Dump");
+  EXPECT_EQ(filesIn(world, "OUT"), std::set<std::string>{"A.MOD"});
   EXPECT_EQ(filesIn(world, "HOME"), homeBefore);
 
   ShellRun failed = world.run({"-ns", "C:\\MODS"}, R"("C" "C:\NOWHERE\" Enter Dump Space Dump)");

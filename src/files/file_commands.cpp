@@ -63,17 +63,21 @@ std::string withoutQuotes(const std::string& typed) {
   return typed;
 }
 
-// A text COPY would misread: /... as a switch, ~ as a DOS name it is not. (A relative
-// path means the same to both: the shell's current directory is the host's.)
-bool looksLikeHostPath(const std::string& text) {
-  return text.starts_with('/') || text.starts_with('~');
-}
-
-// The typed destination as one argument of the COPY line.
+// The typed destination as one argument of the COPY line. A host path (/..., ~/...)
+// would be a switch or a DOS name to COPY: it becomes its folder's DOS path, and one that
+// names no folder is refused rather than read as something else.
 std::optional<std::string> destinationArgument(FileCommandContext& c, const std::string& typed) {
   std::string destination = withoutQuotes(typed);
-  if (!looksLikeHostPath(destination)) return quoteArgument(destination);
-  return refuse(c.console, {"Not copied: type the destination as a", "DOS path, such as C:\\MUSIC\\."});
+  HostFolder host = c.files.hostFolderAsDos(destination);
+  switch (host.kind) {
+    case HostFolder::Kind::NotHostPath: return quoteArgument(destination);
+    case HostFolder::Kind::Folder:
+      if (!host.dosPath.ends_with('\\')) host.dosPath += '\\';
+      return quoteArgument(host.dosPath);
+    case HostFolder::Kind::NoFolder: break;
+  }
+  return refuse(c.console, {"Not copied: no such folder:",
+                            destination.substr(0, kMessageAreaLastColumn - kMessageAreaFirstColumn + 1)});
 }
 
 // Another file of the folder answers to the name: an entry of the list, or any other

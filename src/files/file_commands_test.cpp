@@ -166,6 +166,29 @@ TEST(FileCommands, SingleDeleteKeepsTheOtherTags) {
   EXPECT_EQ(f.tags.size(), 2);  // no run: the tags are not touched
 }
 
+// A destination typed as a host path goes to COPY as its folder's DOS path, never as a
+// switch; one that names no folder is refused. A quoted or blank destination is one
+// argument.
+TEST(FileCommands, TypedDestinationsBecomeOneDosArgument) {
+  struct Case {
+    const char* typed;
+    FileCommand line;
+  } cases[] = {
+      {"/home/me/copydest", "COPY C:\\MODS\\SONG.MOD C:\\HOME\\ME\\COPYDEST\\"},
+      {"/home/me/nothing", std::nullopt},
+      {"~/nothing", std::nullopt},
+      {"C:\\MY DEST\\", "COPY C:\\MODS\\SONG.MOD \"C:\\MY DEST\\\""},
+      {"\"C:\\MY DEST\\\"", "COPY C:\\MODS\\SONG.MOD \"C:\\MY DEST\\\""},
+      {"A:*.BAK", "COPY C:\\MODS\\SONG.MOD \"A:*.BAK\""},
+  };
+  for (const Case& c : cases) {
+    Fixture f(typed(c.typed));
+    f.files.addHostFolder("/home/me/copydest", "C:\\HOME\\ME\\COPYDEST");
+    EXPECT_EQ(copyFiles(f.context()), c.line) << c.typed;
+    if (!c.line) EXPECT_EQ(f.screen.text(46, 3, 27), "Not copied: no such folder:") << c.typed;
+  }
+}
+
 TEST(FileCommands, CatalogueNamesAreOneArgumentEach) {
   Fixture f(typed("x.mod"));
   f.catalogue.currentPath = "C:\\MY MODS\\";  // a directory typed with its host name
