@@ -265,6 +265,33 @@ TEST(FileList, NewDirectoryTakesHostPaths) {
   }
 }
 
+// N inside an opened archive closes it first: the extracted songs and $ARC go, the typed
+// directory is listed, and Esc there quits. A directory inside $ARC went with it: the
+// archive's own directory is listed instead.
+TEST(FileList, NewDirectoryInsideAnArchiveZoomsOutFirst) {
+  ShellWorld world = worldWith(2);
+  makeSongs(world, "OTHER", 5);
+  std::filesystem::copy_file(std::filesystem::path(VORIREVA_BUILD_DIR) / "demo" / "DEMOS.ZIP",
+                             world.root() / "MODS" / "A.ZIP");
+  struct Case {
+    const char* typed;
+    const char* listed;  // the first row after N
+  } cases[] = {{"C:\\OTHER", "S001.MOD"}, {"C:\\MODS\\$ARC", "A.ZIP"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    ShellRun run = world.run({"-ns", "C:\\MODS"},
+                             std::string("Enter Dump \"N") + c.typed + "\" Enter Dump Esc");
+    ASSERT_EQ(run.dumps.size(), 2u);
+    EXPECT_EQ(run.dumps[0].textAt(48, 55, 19), "zoom out of archive");
+    EXPECT_FALSE(std::filesystem::exists(world.root() / "MODS" / "$ARC"));
+    const std::string listed = c.listed;
+    EXPECT_EQ(run.dumps[1].textAt(4, 6, static_cast<int>(listed.size())), listed);
+    EXPECT_EQ(run.dumps[1].textAt(48, 54, 5), " quit");
+    EXPECT_EQ(run.exitStatus, 0);
+    EXPECT_EQ(run.screen.textAt(3, 20, 9), "Thank you");
+  }
+}
+
 TEST(Quit, EscSavesSettingsWithSwapCountZeroAndLeavesTheNotice) {
   ShellWorld world = worldWith(3);
   ShellRun run = world.run({"C:\\MODS"}, "Esc");

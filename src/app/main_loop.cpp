@@ -127,12 +127,22 @@ class MainLoop {
       untagAllEntries(s_.console, s_.catalogue, s_.tags, s_.state);
       return LoopState::KeyLoop;
     }
-    if (key.isPlain('N'))
-      return askNewDirectory(s_.catalogue, s_.files, s_.commands, s_.console) ==
-                     NewDirectoryOutcome::Scan
-                 ? LoopState::Scan
-                 : LoopState::KeyLoop;
+    if (key.isPlain('N')) return newDirectory();
     return LoopState::KeyLoop;
+  }
+
+  // An open archive is closed before the typed directory is read, so that its extraction
+  // folder never stays behind. A directory typed inside that folder went with it: the
+  // archive's own directory is read instead.
+  LoopState newDirectory() {
+    std::optional<std::string> directory = askNewDirectory(s_.files, s_.commands, s_.console);
+    if (!directory) return LoopState::KeyLoop;
+    if (s_.catalogue.archiveMode) {
+      pendingMessage_ = zem::zoomOut(s_.console, s_.catalogue, s_.files, s_.commands);
+      if (!s_.files.directoryExists(*directory)) return LoopState::Scan;
+    }
+    s_.catalogue.currentPath = std::move(*directory);
+    return LoopState::Scan;
   }
 
   LoopState launch(std::string command, CommandKind kind) {

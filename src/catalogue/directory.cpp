@@ -112,31 +112,29 @@ StartOutcome chooseStartDirectory(const std::string& startDirectory, Catalogue& 
   return StartOutcome::Scan;
 }
 
-NewDirectoryOutcome askNewDirectory(Catalogue& catalogue, FileSystem& files,
-                                    CommandRunner& commands, Console& console) {
+std::optional<std::string> askNewDirectory(FileSystem& files, CommandRunner& commands,
+                                           Console& console) {
   clearMessageArea(console);
   console.write("Enter full new pathname: ");
   std::string reply = console.readField(kMessageAreaLastColumn);
   if (reply.empty()) {
     clearMessageArea(console);
-    return NewDirectoryOutcome::KeyLoop;
+    return std::nullopt;
   }
   // A host path (/..., ~/..., ../...) stands for its folder's DOS path: read as DOS text
   // it would stay as typed (\/TMP/MODS\) in every command line made from it.
   HostFolder host = files.hostFolderAsDos(reply);
   if (host.kind == HostFolder::Kind::NoFolder) {
     reportMissingDirectory(console);
-    return NewDirectoryOutcome::KeyLoop;
+    return std::nullopt;
   }
   const bool hostFolder = host.kind == HostFolder::Kind::Folder;
   std::string dir = normaliseDirectory(hostFolder ? host.dosPath : reply);
   if (!directoryExists(dir, files, commands)) {
     reportMissingDirectory(console);
-    return NewDirectoryOutcome::KeyLoop;
+    return std::nullopt;
   }
-  catalogue.currentPath = upperCased(dir);
-  catalogue.archiveMode = false;
-  return NewDirectoryOutcome::Scan;
+  return upperCased(dir);
 }
 
 void scanDirectory(Catalogue& catalogue, ShellState& state, TagList& tags, FileSystem& files) {

@@ -3,6 +3,7 @@
 // scan that gives a fresh catalogue its entries.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -16,7 +17,6 @@
 namespace zem {
 
 enum class StartOutcome { Scan, EndProgram };
-enum class NewDirectoryOutcome { Scan, KeyLoop };
 
 // Empty: the current directory, untested. Otherwise the normalised text must exist;
 // when it does not, "Error: Directory not found." is written at the cursor and the
@@ -29,12 +29,13 @@ StartOutcome chooseStartDirectory(const std::string& startDirectory, Catalogue& 
 // cannot be shown; the caller ends the program.
 void reportMissingStartDirectory(Console& console);
 
-// The N key. The reply may also be a host path (FileSystem::hostFolderAsDos); the path
-// kept is its folder's DOS path. While an archive is open, an accepted directory closes the archive view
-// (archiveMode is cleared) so that a later Esc never zooms out of the typed directory;
-// the extraction directory stays on disk as it is.
-NewDirectoryOutcome askNewDirectory(Catalogue& catalogue, FileSystem& files,
-                                    CommandRunner& commands, Console& console);
+// The N key: the directory typed, normalised and upper-cased, once it is found; nothing
+// when the reply was empty or named no directory ("Directory not found." until a key).
+// The reply may also be a host path (FileSystem::hostFolderAsDos); the directory is then
+// its folder's DOS path. Changing the path is the caller's: an open archive is closed
+// first, so that its extraction folder never stays behind.
+std::optional<std::string> askNewDirectory(FileSystem& files, CommandRunner& commands,
+                                           Console& console);
 
 // A leading backslash unless it starts "X:" or "\"; a trailing backslash.
 std::string normaliseDirectory(std::string_view directory);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -197,59 +198,50 @@ std::vector<Key> typed(const std::string& text) {
 struct AskFixture {
   ExistenceFixture platform;
   TestScreen screen;
-  Catalogue catalogue;
 
   explicit AskFixture(std::vector<Key> keys) : screen(std::move(keys)) {
-    catalogue.currentPath = "C:\\OLD\\";
-    catalogue.entries = {{"A.MOD", "a", 1}};
     for (int row = 46; row <= 48; ++row) {
       screen.console.moveTo(row, 1);
       screen.console.write(std::string(80, '#'));
     }
     screen.console.setColours(15, 0);
   }
-  NewDirectoryOutcome ask() {
-    return askNewDirectory(catalogue, platform.files, platform.commands, screen.console);
+  std::optional<std::string> ask() {
+    return askNewDirectory(platform.files, platform.commands, screen.console);
   }
 };
 
 TEST(AskNewDirectory, AnAcceptedReplyBecomesTheUpperCasedPath) {
   AskFixture f(typed("mods"));
-  EXPECT_EQ(f.ask(), NewDirectoryOutcome::Scan);
+  EXPECT_EQ(f.ask(), "\\MODS\\");
   EXPECT_EQ(f.platform.commands.lines.front(), "if exist \\mods\\*.* echo. > hi");
-  EXPECT_EQ(f.catalogue.currentPath, "\\MODS\\");
   EXPECT_EQ(f.screen.text(46, 1, 32), "##Enter full new pathname: mods ");
   EXPECT_EQ(f.screen.text(47, 1, 3), "## ");  // the message area was cleared first
   EXPECT_EQ(f.screen.text(47, 44, 3), "###");
 }
 
-TEST(AskNewDirectory, AnEmptyReplyChangesNothing) {
+TEST(AskNewDirectory, AnEmptyReplyIsNoDirectory) {
   AskFixture f(typed(""));
-  EXPECT_EQ(f.ask(), NewDirectoryOutcome::KeyLoop);
+  EXPECT_EQ(f.ask(), std::nullopt);
   EXPECT_TRUE(f.platform.commands.lines.empty());
-  EXPECT_EQ(f.catalogue.currentPath, "C:\\OLD\\");
   EXPECT_EQ(f.screen.text(46, 1, 45), "##" + std::string(41, ' ') + "##");
 }
 
-TEST(AskNewDirectory, AMissingDirectoryIsReportedUntilAKeyAndChangesNothing) {
+TEST(AskNewDirectory, AMissingDirectoryIsReportedUntilAKey) {
   auto keys = typed("gone");
   keys.push_back(Key::plain('q'));
   AskFixture f(keys);
-  f.catalogue.archiveMode = true;
   std::string shown;
   int attribute = 0;
   f.screen.backend->onWait = [&] {
     shown = f.screen.text(46, 3, 20);
     attribute = f.screen.console.cellAttribute(46, 3);
   };
-  EXPECT_EQ(f.ask(), NewDirectoryOutcome::KeyLoop);
+  EXPECT_EQ(f.ask(), std::nullopt);
   EXPECT_EQ(shown, "Directory not found.");  // as the last key was awaited
   EXPECT_EQ(attribute, 15);
   EXPECT_TRUE(f.screen.console.pollKey().isNone());  // that key was taken
   EXPECT_EQ(f.screen.text(46, 3, 41), std::string(41, ' '));
-  EXPECT_EQ(f.catalogue.currentPath, "C:\\OLD\\");
-  EXPECT_TRUE(f.catalogue.archiveMode);
-  EXPECT_EQ(f.catalogue.count(), 1);
 }
 
 // A host path is its folder's DOS path, tested like a typed one; a host path of no
@@ -257,28 +249,17 @@ TEST(AskNewDirectory, AMissingDirectoryIsReportedUntilAKeyAndChangesNothing) {
 TEST(AskNewDirectory, AHostPathStandsForItsFoldersDosPath) {
   AskFixture f(typed("../mods"));
   f.platform.files.addHostFolder("../mods", "C:\\MODS");
-  EXPECT_EQ(f.ask(), NewDirectoryOutcome::Scan);
+  EXPECT_EQ(f.ask(), "C:\\MODS\\");
   EXPECT_EQ(f.platform.commands.lines.front(), "if exist C:\\MODS\\*.* echo. > hi");
-  EXPECT_EQ(f.catalogue.currentPath, "C:\\MODS\\");
 
   auto keys = typed("/nowhere");
   keys.push_back(Key::plain('q'));
   AskFixture missing(keys);
   std::string shown;
   missing.screen.backend->onWait = [&] { shown = missing.screen.text(46, 3, 20); };
-  EXPECT_EQ(missing.ask(), NewDirectoryOutcome::KeyLoop);
+  EXPECT_EQ(missing.ask(), std::nullopt);
   EXPECT_EQ(shown, "Directory not found.");
   EXPECT_TRUE(missing.platform.commands.lines.empty());
-  EXPECT_EQ(missing.catalogue.currentPath, "C:\\OLD\\");
-}
-
-TEST(AskNewDirectory, ChoosingADirectoryWhileAnArchiveIsOpenLeavesTheArchive) {
-  AskFixture f(typed("c:\\mods"));
-  f.catalogue.currentPath = "C:\\OLD\\$ARC\\";
-  f.catalogue.archiveMode = true;
-  EXPECT_EQ(f.ask(), NewDirectoryOutcome::Scan);
-  EXPECT_EQ(f.catalogue.currentPath, "C:\\MODS\\");
-  EXPECT_FALSE(f.catalogue.archiveMode);  // so Esc quits instead of zooming out here
 }
 
 TEST(ScanDirectory, CountsAcceptedFilesAndResetsSelectionAndTags) {
