@@ -2,16 +2,22 @@
 // directory; only the regular files found there are then moved, flat, into the target,
 // so stored folders, links and odd paths inside an archive never reach anything else.
 // The tools expand wildcards in the names they are given, so each runs inside that
-// folder and sees the archive under a plain name of its own, never a host path.
+// folder and sees the archive under a plain name of its own, never a host path; what they
+// say passes through a filter that gives the archive and the target back their DOS names.
 #include "platform/archivers.h"
 
+#include <fcntl.h>
 #include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <system_error>
+#include <thread>
+#include <utility>
 
 #include "platform/interpreter_text.h"
+#include "platform/renamed_text.h"
 
 namespace zem {
 
@@ -49,13 +55,14 @@ std::optional<ArchiverRequest> parseRequest(const std::string& tool,
   return ArchiverRequest{args[0], args.size() > 1 ? args[1] : std::string()};
 }
 
-// What the archive and the extracted files are called inside the staging folder.
-constexpr const char* kExtractedFolder = "files";
+// What the archive and the extracted files are called inside the staging folder: names
+// no member of an archive is likely to have, since the tools' messages are rewritten.
+constexpr const char* kExtractedFolder = "zem-extracted";
 
 const char* archiveName(const std::string& tool) {
-  if (tool == "PKUNZIP") return "archive.zip";
-  if (tool == "ARJ") return "archive.arj";
-  return "archive.lzh";
+  if (tool == "PKUNZIP") return "zem-staged-archive.zip";
+  if (tool == "ARJ") return "zem-staged-archive.arj";
+  return "zem-staged-archive.lzh";
 }
 
 // The status of a line refused before any tool ran, as of a program that could not start.
@@ -122,6 +129,62 @@ void flattenInto(const fs::path& extracted, const fs::path& directory) {
   }
 }
 
+// What the tool calls the staged archive and the folder it extracts into, and what the
+// user called them: the archive as the line named it, the target as a DOS folder.
+Renames dosNamesFor(const std::string& tool, const ArchiverRequest& request) {
+  std::string target = request.directory;
+  if (!target.empty() && !endsInDirectory(target)) target += '\\';
+  return {{archiveName(tool), request.archive}, {std::string(kExtractedFolder) + "/", target}};
+}
+
+void writeAll(int descriptor, std::string_view bytes) {
+  while (!bytes.empty()) {
+    ssize_t written = ::write(descriptor, bytes.data(), bytes.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return;
+    bytes.remove_prefix(static_cast<size_t>(written));
+  }
+}
+
+// Copies what the tool writes into one pipe on to `target`, renamed, until it ends.
+void copyRenamed(int pipe, int target, const Renames& renames) {
+  RenamedText text(renames);
+  char buffer[4096];
+  for (;;) {
+    ssize_t got = ::read(pipe, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    writeAll(target, text.pass(std::string_view(buffer, static_cast<size_t>(got))));
+  }
+  writeAll(target, text.rest());
+}
+
+// Runs the tool with its output and its standard error renamed on their way to where
+// they were going. Without pipes the tool still runs, unfiltered.
+int runRenamed(const fs::path& program, const std::vector<std::string>& argv, ProgramIo io,
+               const fs::path& workingDirectory, const Renames& renames) {
+  int out[2], errors[2];
+  if (::pipe2(out, O_CLOEXEC) != 0) return runProgram(program, argv, io, workingDirectory);
+  if (::pipe2(errors, O_CLOEXEC) != 0) {
+    ::close(out[0]);
+    ::close(out[1]);
+    return runProgram(program, argv, io, workingDirectory);
+  }
+  std::thread copyOut(copyRenamed, out[0], io.output, std::cref(renames));
+  std::thread copyErrors(copyRenamed, errors[0], io.errors, std::cref(renames));
+  ProgramIo piped = io;
+  piped.output = out[1];
+  piped.errors = errors[1];
+  int status = runProgram(program, argv, piped, workingDirectory);
+  ::close(out[1]);  // the copies end once the tool's ends and these are closed
+  ::close(errors[1]);
+  copyOut.join();
+  copyErrors.join();
+  ::close(out[0]);
+  ::close(errors[0]);
+  return status;
+}
+
 }  // namespace
 
 bool isArchiverName(const std::string& word) {
@@ -157,8 +220,8 @@ int runArchiver(DosFileSystem& files, const std::vector<std::string>& words, Pro
     return kRefused;
   }
   bool canAsk = ::isatty(io.input);
-  int status = runProgram(program->hostPath, toolArguments(tool, program->hostPath, canAsk), io,
-                          *staging);
+  int status = runRenamed(program->hostPath, toolArguments(tool, program->hostPath, canAsk), io,
+                          *staging, dosNamesFor(tool, *request));
   if (tool == "PKUNZIP" && !canAsk && WIFEXITED(status) && WEXITSTATUS(status) == kUnzipBadPassword)
     say("Encrypted files skipped: no password can be typed here");
   flattenInto(*staging / kExtractedFolder, *directory);

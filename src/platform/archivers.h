@@ -17,7 +17,8 @@ namespace zem {
 bool isArchiverName(const std::string& word);
 
 // Runs an archiver line given as its words ("PKUNZIP archive dir", "ARJ e archive dir",
-// "LHA e archive dir"). Messages go through `say`. Gives the tool's wait status as
+// "LHA e archive dir"). Messages go through `say`; what the tool itself writes names the
+// archive and the target as the line gave them. Gives the tool's wait status as
 // runProgram does, -1 when the line was refused or the tool could not run.
 int runArchiver(DosFileSystem& files, const std::vector<std::string>& words, ProgramIo io,
                  const std::function<void(const std::string&)>& say);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdint>
 
 #include "testing/interpreter_fixture.h"
@@ -116,6 +117,21 @@ class ArchiverTest : public InterpreterTest {
     int status = runProgram(program->hostPath, argv, ProgramIo{0, quiet}, root.path() / directory);
     ::close(quiet);
     ASSERT_TRUE(exitedCleanly(status)) << argv[0];
+  }
+
+  // Runs a line; what it wrote, then what went to standard error.
+  std::string runWithErrors(const std::string& line) {
+    std::fflush(stderr);
+    std::FILE* errors = std::tmpfile();
+    int saved = ::dup(STDERR_FILENO);
+    ::dup2(fileno(errors), STDERR_FILENO);
+    std::string said = run(line);
+    std::fflush(stderr);
+    ::dup2(saved, STDERR_FILENO);
+    ::close(saved);
+    said += testing::readAll(errors);
+    std::fclose(errors);
+    return said;
   }
 
   void extractInto(const std::string& line) {
@@ -249,6 +265,38 @@ TEST_F(ArchiverTest, ArchiverLineFailuresReport) {
   EXPECT_EQ(run("ARJ C:\\A.ZIP C:\\OUT\\"), "Required parameter missing\n");
   EXPECT_EQ(interpreter.errorLevel(), 1);
   EXPECT_TRUE(std::filesystem::is_empty(root.path() / "OUT"));
+}
+
+// What the tools say names the archive and the target as the line gave them, in DOS
+// form, never the names they had in the hidden staging folder: unzip complains on its
+// standard error, arj on its output.
+TEST_F(ArchiverTest, ToolMessagesNameTheArchiveAsTheLineGaveIt) {
+  std::filesystem::create_directory(root.path() / "OUT");
+  root.write("X.ZIP", "PK\x03\x04 damaged");
+  root.write("X.ARJ", "not an archive at all");
+  root.write("SRC/top.mod", "top");
+  tool({"arj", "a", "../GOOD.ARJ", "top.mod"}, "SRC");
+  struct Case {
+    const char* line;
+    const char* named;  // what the messages must name
+    bool fails;
+  };
+  const Case cases[] = {
+      {"PKUNZIP C:\\X.ZIP C:\\OUT\\", "C:\\X.ZIP", true},
+      {"ARJ e x.arj C:\\OUT", "x.arj", true},
+      {"ARJ e C:\\GOOD.ARJ C:\\OUT", "C:\\OUT\\top.mod", false},
+  };
+  for (const auto& c : cases) {
+    std::string said = runWithErrors(c.line);
+    EXPECT_NE(said.find(c.named), std::string::npos) << c.line << ":\n" << said;
+    std::string lower = said;
+    for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    for (const char* hidden : {"archive.zip", "archive.arj", ".zem-extract"})
+      EXPECT_EQ(lower.find(hidden), std::string::npos) << c.line << ":\n" << said;
+    EXPECT_EQ(said.find('/'), std::string::npos) << c.line << ":\n" << said;  // no host path
+    EXPECT_EQ(interpreter.errorLevel() != 0, c.fails) << c.line;
+  }
+  EXPECT_EQ(root.read("OUT/top.mod"), "top");
 }
 
 // The tool's own exit status is the line's error level: unzip gives 9 for a file that is

@@ -100,6 +100,7 @@ void startChild(const fs::path& program, const std::vector<std::string>& argv, P
   restoreStartSignals();
   if (io.input != STDIN_FILENO) ::dup2(io.input, STDIN_FILENO);
   if (io.output != STDOUT_FILENO) ::dup2(io.output, STDOUT_FILENO);
+  if (io.errors != STDERR_FILENO) ::dup2(io.errors, STDERR_FILENO);
   if (io.rows > 0) ::setenv(kRowsVariable, std::to_string(io.rows).c_str(), 1);
   if (!workingDirectory.empty() && ::chdir(workingDirectory.c_str()) != 0) ::_exit(127);
   std::vector<char*> pointers;

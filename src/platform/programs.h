@@ -49,6 +49,7 @@ struct ProgramIo {
   int input = 0;
   int output = 1;
   int rows = 0;  // given to the program in kRowsVariable; 0 keeps what it inherited
+  int errors = 2;  // its standard error
 };
 
 // Starts `program` with `argv` (argv[0] included), default signal dispositions and the
