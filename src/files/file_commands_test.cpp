@@ -185,7 +185,9 @@ TEST(FileCommands, TypedDestinationsBecomeOneDosArgument) {
     Fixture f(typed(c.typed));
     f.files.addHostFolder("/home/me/copydest", "C:\\HOME\\ME\\COPYDEST");
     EXPECT_EQ(copyFiles(f.context()), c.line) << c.typed;
-    if (!c.line) EXPECT_EQ(f.screen.text(46, 3, 27), "Not copied: no such folder:") << c.typed;
+    if (!c.line) {
+      EXPECT_EQ(f.screen.text(46, 3, 27), "Not copied: no such folder:") << c.typed;
+    }
   }
 }
 
