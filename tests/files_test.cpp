@@ -341,5 +341,46 @@ TEST(Files, ArchiveModeSurvivesASwapOut) {
   EXPECT_FALSE(fs::exists(world.root() / "MODS" / "$ARC"));
 }
 
+
+// A folder of the user's with a file in it, and C:\MODS with the demo ZIP beside a
+// $ARC that is (or the fake unzip makes) a link to that folder.
+ShellWorld worldWithLinkedExtractionFolder(bool linkedBeforeZoom) {
+  ShellWorld world;
+  world.write("PRECIOUS/KEEP.MOD", modFile("Keep me"));
+  fs::create_directories(world.root() / "MODS");
+  fs::copy_file(fs::path(VORIREVA_BUILD_DIR) / "demo" / "DEMOS.ZIP", world.root() / "MODS" / "DEMOS.ZIP");
+  if (linkedBeforeZoom) {
+    fs::create_directory_symlink("../PRECIOUS", world.root() / "MODS" / "$ARC");
+  } else {
+    // Runs in the staging folder inside $ARC and puts a link in $ARC's place.
+    fs::path unzip = world.write("BIN/unzip",
+                                 "#!/bin/sh\ncd ../.. && mv '$ARC' OLDARC && ln -s ../PRECIOUS '$ARC'\n");
+    fs::permissions(unzip, fs::perms(0755));
+    world.environment["PATH"] = (world.root() / "BIN").string() + ":" + std::getenv("PATH");
+  }
+  return world;
+}
+
+// Whatever $ARC points to is the user's: a link there is never emptied, neither when
+// found at zoom-in (the archive is not opened) nor when it appeared while zoomed in.
+TEST(Files, AnExtractionFolderThatIsALinkIsNeverEmptied) {
+  ShellWorld before = worldWithLinkedExtractionFolder(true);
+  ShellRun refused = before.run({"-ns", "C:\\MODS"}, "Enter Dump Esc");
+  ASSERT_EQ(refused.dumps.size(), 1u);
+  EXPECT_EQ(refused.dumps[0].textAt(46, 3, 41), "Cannot open the archive here:            ");
+  EXPECT_EQ(refused.dumps[0].textAt(47, 3, 41), "$ARC is a link, not a folder.            ");
+  EXPECT_EQ(listed(refused.dumps[0]), std::vector<std::string>{"DEMOS.ZIP"});
+  EXPECT_EQ(filesIn(before, "PRECIOUS"), std::set<std::string>{"KEEP.MOD"});
+  EXPECT_TRUE(fs::is_symlink(before.root() / "MODS" / "$ARC"));
+
+  ShellWorld during = worldWithLinkedExtractionFolder(false);
+  ShellRun kept = during.run({"-ns", "C:\\MODS"}, "Enter Dump Esc Dump");
+  ASSERT_EQ(kept.dumps.size(), 2u);
+  EXPECT_EQ(filesIn(during, "PRECIOUS"), std::set<std::string>{"KEEP.MOD"});
+  EXPECT_TRUE(fs::is_symlink(during.root() / "MODS" / "$ARC"));
+  EXPECT_EQ(kept.dumps[1].textAt(46, 3, 41), "$ARC is kept: it is a link, not a folder.");
+  EXPECT_EQ(listed(kept.dumps[1]), std::vector<std::string>{"DEMOS.ZIP"});
+}
+
 }  // namespace
 }  // namespace zem::testing

@@ -59,6 +59,16 @@ std::optional<std::string> zoomIn(Console& console, Catalogue& catalogue, FileSy
   const std::string name = catalogue.entry(entry).fileName.str();
   std::string line = std::string(archiverFor(name)->prefix) + quoteArgument(path + name) + " " +
                      quoteArgument(folder);
+  if (files.isLink(path + kExtractionFolder)) {
+    // What it points to is the user's: extracting into it and emptying it later would
+    // destroy files outside the folder shown.
+    clearMessageArea(console);
+    console.setColours(15, 0);
+    console.write("Cannot open the archive here:");
+    console.moveTo(47, kMessageAreaFirstColumn);
+    console.write("$ARC is a link, not a folder.");
+    return std::nullopt;
+  }
   if (files.directoryExists(path + kExtractionFolder)) {
     emptyFolder(files, commands, folder);
   } else if (!files.createDirectory(path + kExtractionFolder)) {
@@ -82,10 +92,16 @@ std::string zoomOut(Console& console, Catalogue& catalogue, FileSystem& files,
   console.writeLine("Zooming out...");
   std::string message;
   if (insideArchive(catalogue)) {
-    emptyFolder(files, commands, catalogue.currentPath);
+    const std::string shown = catalogue.currentPath;
     catalogue.currentPath.resize(catalogue.currentPath.size() - kFolderSuffix.size());
     const std::string folder = catalogue.currentPath + kExtractionFolder;
-    if (!files.removeDirectory(folder)) message = "$ARC is kept: something is left in it.";
+    // Something may have put a link in its place while the archive was open.
+    if (files.isLink(folder)) {
+      message = "$ARC is kept: it is a link, not a folder.";
+    } else {
+      emptyFolder(files, commands, shown);
+      if (!files.removeDirectory(folder)) message = "$ARC is kept: something is left in it.";
+    }
   }
   catalogue.archiveMode = false;
   return message;

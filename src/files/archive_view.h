@@ -23,14 +23,14 @@ bool isArchiveName(std::string_view fileName);
 // The extraction command for the archive entry, with $ARC made (or emptied, when an
 // earlier run left it behind), the path moved into it and archiveMode set. Nothing,
 // with the reason in the message area and the catalogue untouched, inside an opened
-// archive or where $ARC cannot be made.
+// archive, where $ARC cannot be made, or where $ARC is a link.
 std::optional<std::string> zoomIn(Console& console, Catalogue& catalogue, FileSystem& files,
                                   CommandRunner& commands, int16_t entry);
 
-// Deletes the files of the extraction folder (never anything outside it), removes it,
-// moves the path back to the archive's directory and clears archiveMode. Returns what
-// the message area is to say once the directory is listed: empty, or that $ARC was
-// kept because something else is left in it.
+// Deletes the files of the extraction folder (never anything outside it, nothing when
+// it has become a link), removes it, moves the path back to the archive's directory and
+// clears archiveMode. Returns what the message area is to say once the directory is
+// listed: empty, or that $ARC was kept because it is a link or something is left in it.
 std::string zoomOut(Console& console, Catalogue& catalogue, FileSystem& files,
                     CommandRunner& commands);
 

@@ -253,6 +253,26 @@ TEST(ArchiveView, LeftoverFolderIsEmptiedAndAKeptOneIsReported) {
   EXPECT_FALSE(catalogue.archiveMode);
 }
 
+// A link named $ARC is refused at zoom-in; one put there while zoomed in is not emptied.
+TEST(ArchiveView, ALinkInPlaceOfTheFolderIsNeverEmptied) {
+  TestScreen screen;
+  testing::FakeFileSystem files;
+  testing::FakeCommandRunner commands;
+  Catalogue catalogue = folderOf({"SONGS.ZIP"});
+  files.addLink("C:\\MODS\\$ARC");
+  EXPECT_EQ(zoomIn(screen.console, catalogue, files, commands, 1), std::nullopt);
+  EXPECT_EQ(screen.text(47, 3, 29), "$ARC is a link, not a folder.");
+  EXPECT_FALSE(catalogue.archiveMode);
+
+  catalogue.archiveMode = true;
+  catalogue.currentPath = "C:\\MODS\\$ARC\\";
+  EXPECT_EQ(zoomOut(screen.console, catalogue, files, commands),
+            "$ARC is kept: it is a link, not a folder.");
+  EXPECT_TRUE(commands.lines.empty());
+  EXPECT_EQ(files.log(), std::vector<std::string>{});  // not made writable, not removed
+  EXPECT_EQ(catalogue.currentPath, "C:\\MODS\\");
+}
+
 // No extraction folder, no archive view: the list stays as it is and says why.
 TEST(ArchiveView, AnArchiveIsNotOpenedWhereNoFolderCanBeMade) {
   TestScreen screen;

@@ -298,6 +298,12 @@ DosFileSystem::~DosFileSystem() = default;
 DosFileSystem::DosFileSystem(DosFileSystem&&) noexcept = default;
 DosFileSystem& DosFileSystem::operator=(DosFileSystem&&) noexcept = default;
 
+bool DosFileSystem::isLink(const std::string& path) {
+  auto host = impl_->resolveHost(path, Impl::Trust::Walk);
+  struct stat st{};
+  return host && lstat(host->c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
 std::string DosFileSystem::currentDirectory() {
   auto here = impl_->drives.working();
   if (auto text = impl_->dosPathOf(here)) return *text;

@@ -52,6 +52,7 @@ class DosFileSystem : public FileSystem {
   std::string currentDirectory() override;
   bool fileExists(const std::string& path) override;
   bool directoryExists(const std::string& path) override;
+  bool isLink(const std::string& path) override;
   std::vector<std::string> listPlainFiles(const std::string& pattern) override;
   void visitPlainFiles(const std::string& pattern,
                        const std::function<bool(std::string_view)>& visit) override;

@@ -51,6 +51,8 @@ class FileSystem {
   // True for a plain file (not a directory).
   virtual bool fileExists(const std::string& path) = 0;
   virtual bool directoryExists(const std::string& path) = 0;
+  // True when the entry itself is a symbolic link, whatever it points to (also nothing).
+  virtual bool isLink(const std::string& path) = 0;
 
   // DOS names of the plain files matching a wildcard pattern such as C:\MODS\*.*, in the
   // order of the listing. No directories, no hidden files, nothing but regular files.

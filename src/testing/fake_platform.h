@@ -26,6 +26,8 @@ class FakeFileSystem : public FileSystem {
   // Test set-up; not logged.
   void addFile(const std::string& path, std::string bytes) { store(resolve(path), std::move(bytes)); }
   void makeUnreadable(const std::string& path) { unreadable_.insert(resolve(path)); }
+  // The entry at `path` is a symbolic link; what it points to is up to the test.
+  void addLink(const std::string& path) { links_.insert(resolve(path)); }
   // `typed`, given to hostFolderAsDos, names a host folder whose DOS path is `dosPath`.
   void addHostFolder(const std::string& typed, std::string dosPath) {
     hostFolders_[typed] = std::move(dosPath);
@@ -50,6 +52,7 @@ class FakeFileSystem : public FileSystem {
     }
     return false;
   }
+  bool isLink(const std::string& path) override { return links_.count(resolve(path)) != 0; }
 
   std::vector<std::string> listPlainFiles(const std::string& pattern) override {
     std::string full = resolve(pattern);
@@ -159,6 +162,7 @@ class FakeFileSystem : public FileSystem {
   std::vector<File> files_;
   std::set<std::string> directories_;
   std::set<std::string> unreadable_;
+  std::set<std::string> links_;
   std::map<std::string, std::string> hostFolders_;
   std::vector<std::string> log_;
 };
