@@ -2,6 +2,7 @@
 // reads them, plus the player's own "SettingsN" lines.
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <sstream>
 
 #include "player/effects.h"
@@ -15,13 +16,14 @@ std::string lowerCase(std::string text) {
   return text;
 }
 
-// "Effect7 = ..." and "Settings10 = ...": the number after the prefix, 1..10.
+// "Effect7 = ..." and "Settings10 = ...": the number after the prefix, 1..10. The count
+// stops growing past 10, so that no run of digits wraps round into that range.
 int numberAfter(const std::string& line, const std::string& prefix) {
   if (!line.starts_with(prefix)) return 0;
   size_t at = prefix.size();
   int number = 0;
   while (at < line.size() && std::isdigit(static_cast<unsigned char>(line[at])))
-    number = number * 10 + (line[at++] - '0');
+    number = std::min(number * 10 + (line[at++] - '0'), 11);
   return number >= 1 && number <= 10 ? number : 0;
 }
 
@@ -49,11 +51,13 @@ void readSettings(const std::string& value, EffectDefinition& definition) {
   for (std::string word; words >> word;) {
     size_t equals = word.find('=');
     if (equals == std::string::npos) continue;
-    try {
-      definition.parameters[lowerCase(word.substr(0, equals))] = std::stod(word.substr(equals + 1));
-    } catch (const std::exception&) {
-      // A value that is no number leaves the parameter at its default.
-    }
+    // A value that is no number leaves the parameter at its default. Any number is kept,
+    // NaN, infinities and those beyond a double (which come as infinities) too, for the
+    // effect to refuse: a silent default would hide the mistake.
+    const char* text = word.c_str() + equals + 1;
+    char* end = nullptr;
+    const double value = std::strtod(text, &end);
+    if (end != text) definition.parameters[lowerCase(word.substr(0, equals))] = value;
   }
 }
 

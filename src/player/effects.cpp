@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "player/effects.h"
@@ -120,9 +121,31 @@ class Reverb : public AudioEffect {
   float mix_;
 };
 
-double parameter(const EffectDefinition& definition, const char* key, double fallback, double low, double high) {
-  auto found = definition.parameters.find(key);
-  return std::clamp(found == definition.parameters.end() ? fallback : found->second, low, high);
+// A parameter of ZEM.INI: its fallback when the line leaves it out, and the range the
+// engine takes; a value outside it (NaN and the infinities are) refuses the effect.
+struct Parameter {
+  const char* key;
+  double fallback;
+  double low, high;
+  const char* range;  // as the message says it
+};
+
+constexpr Parameter kDelay = {"delay", 300, 1, 2000, "1 to 2000"};
+constexpr Parameter kFeedback = {"feedback", 0.4, 0, 0.95, "0 to 0.95"};
+constexpr Parameter kEchoMix = {"mix", 0.4, 0, 1, "0 to 1"};
+constexpr Parameter kRoom = {"room", 0.5, 0, 1, "0 to 1"};
+constexpr Parameter kDamping = {"damping", 0.5, 0, 1, "0 to 1"};
+constexpr Parameter kReverbMix = {"mix", 0.3, 0, 1, "0 to 1"};
+
+// The value of `parameter`, or nothing with `error` set: the first refusal is the one told.
+std::optional<double> valueOf(const EffectDefinition& definition, const Parameter& parameter, std::string& error) {
+  auto found = definition.parameters.find(parameter.key);
+  const double value = found == definition.parameters.end() ? parameter.fallback : found->second;
+  if (value >= parameter.low && value <= parameter.high) return value;
+  if (error.empty())
+    error = "Effect \"" + definition.name + "\" in ZEM.INI: " + parameter.key + " must be a number from " +
+            parameter.range;
+  return std::nullopt;
 }
 
 std::string lowerCase(std::string text) {
@@ -144,14 +167,19 @@ std::unique_ptr<AudioEffect> makeReverb(int rate, double room, double damping, d
 
 EffectResult makeEffect(const EffectDefinition& definition, int rate) {
   std::string kind = lowerCase(definition.kind);
-  if (kind == "echo")
-    return {makeEcho(rate, parameter(definition, "delay", 300, 1, 2000),
-                     parameter(definition, "feedback", 0.4, 0, 0.95), parameter(definition, "mix", 0.4, 0, 1)),
-            {}};
-  if (kind == "reverb")
-    return {makeReverb(rate, parameter(definition, "room", 0.5, 0, 1), parameter(definition, "damping", 0.5, 0, 1),
-                       parameter(definition, "mix", 0.3, 0, 1)),
-            {}};
+  std::string error;
+  if (kind == "echo") {
+    auto delay = valueOf(definition, kDelay, error), feedback = valueOf(definition, kFeedback, error),
+         mix = valueOf(definition, kEchoMix, error);
+    if (!error.empty()) return {nullptr, error};
+    return {makeEcho(rate, *delay, *feedback, *mix), {}};
+  }
+  if (kind == "reverb") {
+    auto room = valueOf(definition, kRoom, error), damping = valueOf(definition, kDamping, error),
+         mix = valueOf(definition, kReverbMix, error);
+    if (!error.empty()) return {nullptr, error};
+    return {makeReverb(rate, *room, *damping, *mix), {}};
+  }
   return {nullptr, "Effect \"" + definition.name + "\" has no known kind (Echo or Reverb) in ZEM.INI"};
 }
 

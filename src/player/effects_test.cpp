@@ -78,6 +78,50 @@ TEST(Effects, AKindThatIsNotKnownIsReported) {
   EXPECT_EQ(result.error, "Effect \"Flanger\" has no known kind (Echo or Reverb) in ZEM.INI");
 }
 
+// A number the engine cannot take makes the effect unavailable: NaN once made a delay
+// line of a length no vector holds, and a NaN feedback filled the song with garbage.
+TEST(Effects, ANumberOutsideItsRangeMakesTheEffectUnavailable) {
+  const struct {
+    const char* settings;
+    const char* error;  // empty: the effect is made
+  } cases[] = {
+      {"Echo delay=nan", "delay must be a number from 1 to 2000"},
+      {"Echo feedback=nan", "feedback must be a number from 0 to 0.95"},
+      {"Echo mix=-nan", "mix must be a number from 0 to 1"},
+      {"Echo delay=inf", "delay must be a number from 1 to 2000"},
+      {"Echo delay=-infinity", "delay must be a number from 1 to 2000"},
+      {"Echo delay=1e999", "delay must be a number from 1 to 2000"},  // beyond a double
+      {"Echo delay=2001", "delay must be a number from 1 to 2000"},
+      {"Echo delay=0.5", "delay must be a number from 1 to 2000"},
+      {"Echo feedback=1", "feedback must be a number from 0 to 0.95"},
+      {"Reverb room=nan", "room must be a number from 0 to 1"},
+      {"Reverb damping=-0.01", "damping must be a number from 0 to 1"},
+      {"Reverb Mix=INF", "mix must be a number from 0 to 1"},
+      {"Echo delay=2000 feedback=0.95 mix=1", ""},
+      {"Echo delay=1 feedback=0 mix=0", ""},
+      {"Reverb room=0 damping=1 mix=0", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.settings);
+    std::map<int, EffectDefinition> effects =
+        parseEffectDefinitions(std::string("[Digi]\nEffect1 = Odd\nSettings1 = ") + c.settings + "\n");
+    EffectResult made = makeEffect(effects[1], kRate);
+    const std::string error = *c.error ? std::string("Effect \"Odd\" in ZEM.INI: ") + c.error : "";
+    EXPECT_EQ(made.error, error);
+    EXPECT_EQ(!made.effect, !error.empty());
+  }
+}
+
+// The number after "Effect" or "Settings" may be as long as the line: it must not wrap
+// round to one of 1..10.
+TEST(Effects, AHugeEffectNumberNamesNoEffect) {
+  const std::string ini = "[Digi]\nEffect4294967299 = Wrapped\nSettings4294967299 = Echo\nEffect3 = Echo\n";
+  std::map<int, EffectDefinition> effects = parseEffectDefinitions(ini);
+  ASSERT_EQ(effects.size(), 1u);
+  EXPECT_EQ(effects[3].name, "Echo");
+  EXPECT_EQ(effects[3].kind, "");
+}
+
 // Every effect the delivered ZEM.INI names for the shell must be one the player can make.
 TEST(Effects, TheDeliveredIniDefinesEveryEffectItNames) {
   std::ifstream file(std::string(VORIREVA_SOURCE_DIR) + "/home/ZEM.INI", std::ios::binary);

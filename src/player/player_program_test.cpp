@@ -145,6 +145,21 @@ TEST_F(PlayerProgram, EffectsChangeTheSoundAndAMissingOneIsReported) {
   EXPECT_EQ(readWav(wavPath()).samples, plain.samples);
 }
 
+// A ZEM.INI number the effect cannot take leaves the song as it is without the effect.
+TEST_F(PlayerProgram, AnEffectWithABadNumberIsReportedAndLeftOut) {
+  const std::string path = modSong("SONG.MOD");
+  const Wav plain = render("ZEM.EXE", {path, "-l", "-f0"});
+  for (const char* settings : {"Echo delay=nan", "Echo feedback=nan", "Reverb room=-inf", "Echo delay=1e400"}) {
+    dir_.write("ZEM.INI", std::string("[Digital effects]\r\nEffect1 = Odd\r\nSettings1 = ") + settings + "\r\n");
+    Outcome result = run("ZEM.EXE", {path, "-l", "-f1"});
+    EXPECT_EQ(result.status, 0) << settings << ": " << result.errors;
+    const std::string told = "Effect \"Odd\" in ZEM.INI: ";
+    EXPECT_EQ(result.errors.substr(0, told.size()), told) << settings;
+    EXPECT_EQ(std::count(result.errors.begin(), result.errors.end(), '\n'), 1) << result.errors;
+    EXPECT_EQ(readWav(wavPath()).samples, plain.samples) << settings;
+  }
+}
+
 TEST_F(PlayerProgram, ALoopingSongRendersOnceOrForTheSecondsSet) {
   const std::string path = modSong("SONG.MOD");
   struct Case {
