@@ -382,5 +382,22 @@ TEST(Files, AnExtractionFolderThatIsALinkIsNeverEmptied) {
   EXPECT_EQ(listed(kept.dumps[1]), std::vector<std::string>{"DEMOS.ZIP"});
 }
 
+// A member name is the archive's text: arj says "Extracting NAME", and escape sequences
+// in NAME must reach the terminal as glyphs, never retitle the window or clear the screen.
+TEST(Files, ControlBytesInAMemberNameAreShownNotObeyed) {
+  ShellWorld world;
+  const std::string hostile = "\x1b]0;owned\x07\x1b[2J\x7f" "A.MOD";
+  world.write("MAKE/" + hostile, noisyModFile("Hostile"));
+  fs::create_directories(world.root() / "MODS");
+  std::string arj = "cd " + (world.root() / "MAKE").string() + " && arj a ../MODS/HOSTILE.ARJ '*' > /dev/null";
+  ASSERT_EQ(std::system(arj.c_str()), 0);
+  ShellRun run = world.run({"-ns", "C:\\MODS"}, "Enter Dump Esc");
+  ASSERT_NE(run.output.find("Extracting"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("\u2190]0;owned\u2022\u2190[2J\u2302A.MOD"), std::string::npos) << run.output;
+  for (char control : {'\x1b', '\x07', '\x7f', '\b'})
+    EXPECT_EQ(run.output.find(control), std::string::npos) << int(control) << ": " << run.output;
+  EXPECT_EQ(listed(run.dumps.at(0)).size(), 1u);
+}
+
 }  // namespace
 }  // namespace zem::testing

@@ -3,7 +3,8 @@
 // so stored folders, links and odd paths inside an archive never reach anything else.
 // The tools expand wildcards in the names they are given, so each runs inside that
 // folder and sees the archive under a plain name of its own, never a host path; what they
-// say passes through a filter that gives the archive and the target back their DOS names.
+// say passes through a filter that gives the archive and the target back their DOS names
+// and shows the control bytes of member names as glyphs.
 #include "platform/archivers.h"
 
 #include <fcntl.h>
@@ -18,6 +19,7 @@
 
 #include "platform/interpreter_text.h"
 #include "platform/renamed_text.h"
+#include "platform/visible_text.h"
 
 namespace zem {
 
@@ -83,8 +85,8 @@ std::vector<std::string> toolArguments(const std::string& tool, const fs::path& 
     args.insert(args.end(), {archive, "-d", into});
     return args;
   }
-  if (tool == "ARJ")  // e: without paths; -y: yes to every question
-    return {program.string(), "e", "-y", archive, into + "/"};
+  if (tool == "ARJ")  // e: without paths; -y: yes to every question; -i: no progress
+    return {program.string(), "e", "-y", "-i", archive, into + "/"};
   // LHA: e extract, f overwrite without asking, i ignore paths, q quiet, w= the folder
   return {program.string(), "-efiqw=" + into, archive};
 }
@@ -146,17 +148,20 @@ void writeAll(int descriptor, std::string_view bytes) {
   }
 }
 
-// Copies what the tool writes into one pipe on to `target`, renamed, until it ends.
+// Copies what the tool writes into one pipe on to `target`, renamed and made visible,
+// until it ends.
 void copyRenamed(int pipe, int target, const Renames& renames) {
   RenamedText text(renames);
+  VisibleText visible;
   char buffer[4096];
   for (;;) {
     ssize_t got = ::read(pipe, buffer, sizeof buffer);
     if (got < 0 && errno == EINTR) continue;
     if (got <= 0) break;
-    writeAll(target, text.pass(std::string_view(buffer, static_cast<size_t>(got))));
+    writeAll(target, visible.pass(text.pass(std::string_view(buffer, static_cast<size_t>(got)))));
   }
-  writeAll(target, text.rest());
+  std::string last = visible.pass(text.rest());
+  writeAll(target, last + visible.rest());
 }
 
 // Runs the tool with its output and its standard error renamed on their way to where
