@@ -252,6 +252,34 @@ TEST_F(PlayerProgram, BadRunsSayWhatIsWrong) {
   }
 }
 
+// The plain text never hands a terminal a control sequence from a file: a title that
+// once set the terminal's title and cleared its screen shows its control bytes as the
+// code page 437 glyphs the console shows for them, and so does a song named by a list,
+// in the report of a render and in the messages a screen run leaves behind.
+TEST_F(PlayerProgram, ControlBytesOfAFileReachNoTerminal) {
+  demo::TuneShape shape;
+  shape.title = "\x1b]0;X\x07\x1b[2J";
+  const std::string path = modSong("HOSTILE.MOD", shape);
+  const std::string list = dosPath(dir_.write("HOSTILE.@@@", "C:\\NO\\\x1b[2J.MOD\r\n" + path + "\r\n"));
+  const std::string missing = "Cannot find C:\\NO\\\u2190[2J.MOD\n";
+  const auto controls = [](const std::string& text) {
+    return std::count_if(text.begin(), text.end(), [](char c) { return c != '\n' && (uint8_t(c) < 32 || c == 127); });
+  };
+  for (const std::string program : {"ZEM", "ZEM32", "VOK"}) {
+    Outcome rendered = run(program + ".EXE", {"@" + list, "-l"}, {{"ZEM_OUTPUT", "null"}});
+    EXPECT_EQ(rendered.status, 1) << program << ": " << rendered.errors;
+    EXPECT_EQ(controls(rendered.out), 0) << program << ": " << rendered.out;
+    EXPECT_EQ(lines(rendered.out).size(), 1u) << program << ": " << rendered.out;
+    EXPECT_EQ(rendered.errors, missing) << program;
+    Outcome shown = playScripted(program + ".EXE", {"@" + list, "-l"}, "Esc");
+    EXPECT_EQ(shown.status, 1) << program << ": " << shown.errors;
+    EXPECT_EQ(shown.errors, program + ": " + missing) << program;
+  }
+  // libopenmpt hands the title's bytes over; libxmp's are blanked before they come.
+  EXPECT_EQ(run("ZEM.EXE", {path, "-l"}, {{"ZEM_OUTPUT", "null"}}).out,
+            "Playing 1 of 1: " + path + " (\u2190]0;X\u2022\u2190[2J)\n");
+}
+
 // The message comes in lines of at most 80 columns, broken between words; a long device
 // name also breaks the line that names it.
 TEST_F(PlayerProgram, WithoutASoundDeviceItSaysHowToChooseOneOrRender) {

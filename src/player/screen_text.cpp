@@ -54,6 +54,23 @@ std::string screenText(std::string_view utf8) {
   return out;
 }
 
+std::string plainText(std::string_view utf8) {
+  std::string out;
+  for (size_t at = 0, length = 0; at < utf8.size(); at += length) {
+    const char32_t glyph = decodeAt(utf8, at, length);
+    if (glyph < 0x20 || glyph == 0x7f) {
+      appendUtf8(out, cp437ToUnicode(static_cast<uint8_t>(glyph)));
+    } else if (length == 1) {
+      out += static_cast<char>(glyph);  // a broken sequence's byte is its "?"
+    } else if (glyph < 0xa0) {
+      out += '?';
+    } else {
+      out.append(utf8.substr(at, length));
+    }
+  }
+  return out;
+}
+
 std::string utf8FromCp437(std::string_view bytes) {
   std::string out;
   for (const char c : bytes) {

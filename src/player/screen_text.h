@@ -14,4 +14,9 @@ std::string screenText(std::string_view utf8);
 // Code page 437 bytes to UTF-8; line ends stay, other control characters become blanks.
 std::string utf8FromCp437(std::string_view bytes);
 
+// UTF-8 as it may go to a terminal as plain text: no byte of it starts a control
+// sequence. Control characters (line ends too) become the glyphs the console shows for
+// them, C1 controls and broken sequences "?".
+std::string plainText(std::string_view utf8);
+
 }  // namespace zem

@@ -14,7 +14,7 @@ class TextReport : public PlayerUi {
 
   void songStarted(const NowPlaying& song) override;
   void update(const PlayerStatus&) override {}
-  void message(const std::string& text) override { errors_ << text << '\n'; }
+  void message(const std::string& text) override;
   PlayerAction poll() override { return PlayerAction::None; }
   void idle() override {}
 

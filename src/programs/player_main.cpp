@@ -18,6 +18,7 @@
 #include "player/player.h"
 #include "player/player_screen.h"
 #include "player/program_identity.h"
+#include "player/screen_text.h"
 #include "player/text_report.h"
 #include "player/wrapped_text.h"
 
@@ -70,13 +71,13 @@ std::string dosSongName(zem::DosFileSystem& files, const std::string& path) {
   return text.substr(text.find_last_of("\\:/") + 1);
 }
 
-// Each message once, in the order they came.
+// Each message once, in the order they came; what they quote of a file as plain text.
 void reportMessages(const std::string& program, const std::vector<std::string>& messages) {
   std::vector<std::string> told;
   for (const std::string& message : messages) {
     if (std::find(told.begin(), told.end(), message) != told.end()) continue;
     told.push_back(message);
-    std::cerr << program << ": " << message << '\n';
+    std::cerr << program << ": " << zem::plainText(message) << '\n';
   }
 }
 
