@@ -3,6 +3,7 @@
 #include "ui/popup_list.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "config/tables.h"
 #include "console/key.h"
@@ -18,6 +19,7 @@ constexpr int kWhite = 15;
 constexpr int kColumn = 50;
 constexpr int kWidth = 30;
 constexpr int kEntryColumn = 51;
+constexpr size_t kEntryCells = kWidth - 2;  // inside the box's frame: a longer name is cut there
 
 void drawStrip(Console& console, const PopupList& list) {
   console.setBackground(kBlue);
@@ -32,7 +34,7 @@ void drawEntries(Console& console, const PopupList& list) {
   console.setColours(kWhite, kBlack);
   for (size_t i = 0; i < list.entries.size(); ++i) {
     console.moveTo(list.firstEntryRow + static_cast<int>(i), kEntryColumn);
-    console.write(list.entries[i]);
+    console.write(std::string_view(list.entries[i]).substr(0, kEntryCells));
   }
 }
 

@@ -300,6 +300,28 @@ TEST(SettingsEditors, EffectMenuOffersNoneTheNamesAndDefault) {
   }
 }
 
+// A name longer than the box once ran over its frame onto the file list, where it stayed
+// when the menu closed.
+TEST(SettingsEditors, EffectMenuCutsALongNameAtItsBox) {
+  EffectList effects = namedEffects();
+  effects.names[1] = std::string(37, 'L') + "!";  // 38
+  PanelScreen screen({keys::Esc}, PlayerSettings{}, effects);
+  const SavedRect before = saveRect(screen.console, 1, 1, 80, screen.console.rows());
+  screen.watch([&](int) {
+    EXPECT_EQ(screen.text(25, 51, 28), std::string(28, 'L'));
+    EXPECT_EQ(screen.console.cellCharacter(25, 79), screen.console.cellCharacter(24, 79)) << "the box's edge";
+    EXPECT_EQ(saveRect(screen.console, 25, 80, 1, 1), before.substr(2 * (24 * 80 + 79), 2));
+    EXPECT_EQ(saveRect(screen.console, 26, 1, 49, 1), before.substr(2 * 25 * 80, 2 * 49)) << "the file list";
+  });
+  edit(screen, 20);
+  // Esc keeps the effect, so its value is drawn again as it was: every cell is back.
+  const SavedRect after = saveRect(screen.console, 1, 1, 80, screen.console.rows());
+  for (int row = 1; row <= screen.console.rows(); ++row) {
+    const size_t from = size_t(2 * 80 * (row - 1));
+    EXPECT_EQ(after.substr(from, 160), before.substr(from, 160)) << "row " << row;
+  }
+}
+
 TEST(SettingsEditors, EffectWithoutEffectsOnlyBeeps) {
   PlayerSettings start;
   start.effect = kEffectUnavailable;
