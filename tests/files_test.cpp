@@ -1,13 +1,17 @@
 // Copy, delete and rename, and archives opened as directories, through the real shell,
 // interpreter and archivers: what the list shows afterwards and what is left on disk.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <set>
+#include <thread>
 
 #include "demo/demo_songs.h"
 #include "shell_run.h"
@@ -152,7 +156,7 @@ TEST(Files, ZoomIntoEachArchiveAndOutAgain) {
     EXPECT_EQ(std::find(inside.begin(), inside.end(), archive), inside.end()) << archive;
     EXPECT_EQ(run.dumps[0].textAt(48, 55, 19), "zoom out of archive") << archive;
     EXPECT_EQ(listed(run.dumps[1]), parent) << archive;
-    EXPECT_EQ(run.dumps[1].attributeAt(4, 6), kBarAttribute) << archive;
+    EXPECT_EQ(run.dumps[1].attributeAt(row, 6), kBarAttribute) << archive;  // back on it
     EXPECT_FALSE(fs::exists(world.root() / "MODS" / "$ARC")) << archive;
   }
 }
@@ -397,6 +401,95 @@ TEST(Files, ControlBytesInAMemberNameAreShownNotObeyed) {
   for (char control : {'\x1b', '\x07', '\x7f', '\b'})
     EXPECT_EQ(run.output.find(control), std::string::npos) << int(control) << ": " << run.output;
   EXPECT_EQ(listed(run.dumps.at(0)).size(), 1u);
+}
+
+// A process that has ended, zombies included: a reparented child may wait unreaped.
+bool processRuns(pid_t pid) {
+  if (::kill(pid, 0) != 0) return false;
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  auto close = text.rfind(')');
+  return close == std::string::npos || text.substr(close + 2, 1) != "Z";
+}
+
+// A process id that no process has now.
+pid_t endedProcess() {
+  pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  ::waitpid(child, nullptr, 0);
+  return child;
+}
+
+ShellWorld worldWithDemoZip() {
+  ShellWorld world;
+  fs::create_directories(world.root() / "MODS");
+  fs::copy_file(fs::path(VORIREVA_BUILD_DIR) / "demo" / "DEMOS.ZIP", world.root() / "MODS" / "DEMOS.ZIP");
+  return world;
+}
+
+// A staging folder of an extraction whose shell has ended goes at the next zoom in or
+// out; one of a process still running is left to it.
+TEST(Files, StagingFoldersOfEndedExtractionsAreRemoved) {
+  struct Case {
+    const char* what;
+    pid_t owner;
+    const char* keys;
+    bool arcRemoved;
+  } cases[] = {
+      {"ended, zoom-in", endedProcess(), "Enter Dump Esc Dump", true},
+      {"ended, zoom-out", endedProcess(), "Enter Dump Esc Dump", true},
+      {"running", ::getpid(), "Enter Dump Esc Dump", false},
+  };
+  for (const Case& c : cases) {
+    ShellWorld world = worldWithDemoZip();
+    std::string staging = "MODS/$ARC/.zem-extract-" + std::to_string(c.owner) + "-AbC123";
+    if (std::string(c.what).ends_with("zoom-out")) {
+      // Appears while zoomed in, as one of a shell killed in another terminal would.
+      fs::path unzip = world.write("BIN/unzip", "#!/bin/sh\nmkdir -p ../" + staging.substr(10) +
+                                                    "/zem-extracted && exec /usr/bin/unzip \"$@\"\n");
+      fs::permissions(unzip, fs::perms(0755));
+      world.environment["PATH"] = (world.root() / "BIN").string() + ":" + std::getenv("PATH");
+    } else {
+      world.write(staging + "/zem-extracted/HALF.MOD", modFile("Half"));
+    }
+    ShellRun run = world.run({"-ns", "C:\\MODS"}, c.keys);
+    ASSERT_EQ(run.dumps.size(), 2u) << c.what;
+    EXPECT_FALSE(listed(run.dumps[0]).empty()) << c.what;
+    EXPECT_EQ(fs::exists(world.root() / "MODS" / "$ARC"), !c.arcRemoved) << c.what;
+    EXPECT_EQ(run.dumps[1].textAt(46, 3, 13) == "$ARC is kept:", !c.arcRemoved) << c.what;
+  }
+}
+
+// The shell killed while unzip runs: unzip ends with it, and the next zoom-in and out
+// in that folder leaves nothing behind.
+TEST(Files, AnExtractionEndsWithAKilledShell) {
+  ShellWorld world = worldWithDemoZip();
+  const fs::path pids = world.root() / "PIDS";
+  fs::path unzip = world.write("BIN/unzip", "#!/bin/sh\necho $$ $PPID > " + pids.string() +
+                                                ".new && mv " + pids.string() + ".new " +
+                                                pids.string() + "\nexec sleep 30\n");
+  fs::permissions(unzip, fs::perms(0755));
+  world.environment["PATH"] = (world.root() / "BIN").string() + ":" + std::getenv("PATH");
+  std::thread shell([&] { world.run({"-ns", "C:\\MODS"}, "Enter Dump Esc"); });
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!fs::exists(pids) && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  pid_t tool = 0, shellPid = 0;
+  std::ifstream(pids) >> tool >> shellPid;
+  ASSERT_GT(shellPid, 0);
+  ::kill(shellPid, SIGKILL);
+  shell.join();
+  deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (processRuns(tool) && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_FALSE(processRuns(tool));
+  if (processRuns(tool)) ::kill(tool, SIGKILL);
+
+  world.environment.clear();
+  ShellRun again = world.run({"-ns", "C:\\MODS"}, "Enter Dump Esc Dump");
+  ASSERT_EQ(again.dumps.size(), 2u);
+  EXPECT_FALSE(listed(again.dumps[0]).empty());
+  EXPECT_FALSE(fs::exists(world.root() / "MODS" / "$ARC")) << again.dumps[1].textAt(46, 3, 41);
 }
 
 }  // namespace

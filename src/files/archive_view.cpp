@@ -70,6 +70,7 @@ std::optional<std::string> zoomIn(Console& console, Catalogue& catalogue, FileSy
     return std::nullopt;
   }
   if (files.directoryExists(path + kExtractionFolder)) {
+    files.removeEndedExtractions(folder);
     emptyFolder(files, commands, folder);
   } else if (!files.createDirectory(path + kExtractionFolder)) {
     // Opened anyway, the view would be empty and its zoom-out would find nothing to remove.
@@ -100,6 +101,8 @@ std::string zoomOut(Console& console, Catalogue& catalogue, FileSystem& files,
       message = "$ARC is kept: it is a link, not a folder.";
     } else {
       emptyFolder(files, commands, shown);
+      // An extraction killed with its shell left a hidden folder DEL cannot take.
+      files.removeEndedExtractions(shown);
       if (!files.removeDirectory(folder)) message = "$ARC is kept: something is left in it.";
     }
   }

@@ -7,8 +7,11 @@
 // and shows the control bytes of member names as glyphs.
 #include "platform/archivers.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -97,11 +100,29 @@ const char* debianProgram(const std::string& tool) {
   return "lha";
 }
 
+// Staging folders are named for the process that made them, so that one left by a
+// process that was killed can be told from one still in use: .zem-extract-PID-XXXXXX.
+constexpr std::string_view kStagingPrefix = ".zem-extract-";
+
+pid_t stagingOwner(std::string_view name) {
+  if (!name.starts_with(kStagingPrefix)) return 0;
+  name.remove_prefix(kStagingPrefix.size());
+  size_t dash = name.find('-');
+  if (dash == 0 || dash > 9 || dash == std::string_view::npos) return 0;
+  pid_t owner = 0;
+  for (char digit : name.substr(0, dash)) {
+    if (digit < '0' || digit > '9') return 0;
+    owner = owner * 10 + (digit - '0');
+  }
+  return owner;
+}
+
 // A hidden folder in `directory` holding the archive, as a link, and the empty folder the
 // tool extracts into.
 std::optional<fs::path> makeStaging(const fs::path& directory, const fs::path& archive,
                                     const std::string& tool) {
-  std::string pattern = (directory / ".zem-extract-XXXXXX").string();
+  std::string pattern =
+      (directory / (std::string(kStagingPrefix) + std::to_string(::getpid()) + "-XXXXXX")).string();
   if (!::mkdtemp(pattern.data())) return std::nullopt;
   fs::path staging(pattern);
   std::error_code error;
@@ -192,6 +213,28 @@ int runRenamed(const fs::path& program, const std::vector<std::string>& argv, Pr
 
 }  // namespace
 
+void removeEndedExtractions(const fs::path& directory) {
+  int descriptor = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (descriptor < 0) return;
+  DIR* folder = ::fdopendir(descriptor);
+  if (!folder) {
+    ::close(descriptor);
+    return;
+  }
+  std::vector<std::string> ended;
+  while (const dirent* entry = ::readdir(folder)) {
+    pid_t owner = stagingOwner(entry->d_name);
+    struct stat st{};
+    if (owner <= 0 || ::fstatat(descriptor, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 ||
+        !S_ISDIR(st.st_mode))
+      continue;
+    if (::kill(owner, 0) != 0 && errno == ESRCH) ended.emplace_back(entry->d_name);
+  }
+  ::closedir(folder);
+  std::error_code error;
+  for (const auto& name : ended) fs::remove_all(directory / name, error);  // links not followed
+}
+
 bool isArchiverName(const std::string& word) {
   if (word.find_first_of("\\/:") != std::string::npos) return false;
   std::string name = bareName(word);
@@ -225,6 +268,7 @@ int runArchiver(DosFileSystem& files, const std::vector<std::string>& words, Pro
     return kRefused;
   }
   bool canAsk = ::isatty(io.input);
+  io.endsWithCaller = true;  // the staging folder would be left half-filled otherwise
   int status = runRenamed(program->hostPath, toolArguments(tool, program->hostPath, canAsk), io,
                           *staging, dosNamesFor(tool, *request));
   if (tool == "PKUNZIP" && !canAsk && WIFEXITED(status) && WEXITSTATUS(status) == kUnzipBadPassword)

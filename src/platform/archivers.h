@@ -23,4 +23,9 @@ bool isArchiverName(const std::string& word);
 int runArchiver(DosFileSystem& files, const std::vector<std::string>& words, ProgramIo io,
                  const std::function<void(const std::string&)>& say);
 
+// Removes the staging folders that extractions into `directory` left when the process
+// running them ended before they were done; those of running processes stay. Nothing
+// when `directory` is a link.
+void removeEndedExtractions(const std::filesystem::path& directory);
+
 }  // namespace zem

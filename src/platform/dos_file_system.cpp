@@ -17,6 +17,7 @@
 #include <unordered_map>
 
 #include "platform/alias_store.h"
+#include "platform/archivers.h"
 #include "platform/dos_directory_cache.h"
 #include "platform/dos_drives.h"
 #include "platform/dos_names.h"
@@ -487,6 +488,13 @@ void DosFileSystem::makeFilesWritable(const std::string& directory) {
     fchmodat(descriptor, entry->d_name, (st.st_mode & 07777) | S_IWUSR, AT_SYMLINK_NOFOLLOW);
   }
   closedir(folder);
+}
+
+void DosFileSystem::removeEndedExtractions(const std::string& directory) {
+  auto host = impl_->resolveHost(directory, Impl::Trust::Walk);
+  if (!host) return;
+  zem::removeEndedExtractions(*host);
+  impl_->changed(*host);
 }
 
 std::optional<std::filesystem::path> DosFileSystem::hostPath(const std::string& dosPath) {

@@ -66,6 +66,7 @@ class DosFileSystem : public FileSystem {
   bool createDirectory(const std::string& path) override;
   bool removeDirectory(const std::string& path) override;
   void makeFilesWritable(const std::string& directory) override;
+  void removeEndedExtractions(const std::string& directory) override;
   HostFolder hostFolderAsDos(const std::string& typed) override;
 
   // True for an existing file this process may not write: its host file refuses writes

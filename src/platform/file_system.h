@@ -86,6 +86,9 @@ class FileSystem {
   // with. Nothing else: no file through a link, none in a subfolder, and nothing at all
   // when `directory` is itself a link.
   virtual void makeFilesWritable(const std::string& directory) = 0;
+  // Removes the hidden staging folders that extractions into `directory` left behind
+  // when their process was killed; those of extractions still running stay.
+  virtual void removeEndedExtractions(const std::string& directory) = 0;
 
   // A reply typed at a prompt (a directory, a destination) read as a host path, as a
   // Linux user types it: "/..." (absolute), "~" or "~/..." (below $HOME), ".", "./...",

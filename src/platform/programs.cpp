@@ -2,6 +2,7 @@
 #include "platform/programs.h"
 
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -96,8 +97,11 @@ bool looksLikeDosPath(const std::string& text) {
 }
 
 void startChild(const fs::path& program, const std::vector<std::string>& argv, ProgramIo io,
-                const fs::path& workingDirectory) {
+                const fs::path& workingDirectory, pid_t caller) {
   restoreStartSignals();
+  // The caller may have died before the request was in place; then nobody would kill us.
+  if (io.endsWithCaller && (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || ::getppid() != caller))
+    ::_exit(127);
   if (io.input != STDIN_FILENO) ::dup2(io.input, STDIN_FILENO);
   if (io.output != STDOUT_FILENO) ::dup2(io.output, STDOUT_FILENO);
   if (io.errors != STDERR_FILENO) ::dup2(io.errors, STDERR_FILENO);
@@ -166,8 +170,9 @@ int runProgram(const fs::path& program, const std::vector<std::string>& argv, Pr
   sigemptyset(&ignore.sa_mask);
   sigaction(SIGINT, &ignore, &oldInt);
   sigaction(SIGQUIT, &ignore, &oldQuit);
+  const pid_t caller = ::getpid();
   pid_t child = ::fork();
-  if (child == 0) startChild(program, argv, io, workingDirectory);
+  if (child == 0) startChild(program, argv, io, workingDirectory, caller);
   int status = -1;
   if (child > 0) {
     while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {

@@ -50,6 +50,10 @@ struct ProgramIo {
   int output = 1;
   int rows = 0;  // given to the program in kRowsVariable; 0 keeps what it inherited
   int errors = 2;  // its standard error
+  // Killed when the process that started it ends, however it ends: a tool whose work
+  // only that process could finish (an extraction into a staging folder). The thread
+  // that starts it counts as that process, so start it from one that outlives it.
+  bool endsWithCaller = false;
 };
 
 // Starts `program` with `argv` (argv[0] included), default signal dispositions and the

@@ -111,6 +111,9 @@ class FakeFileSystem : public FileSystem {
   void makeFilesWritable(const std::string& directory) override {
     log_.push_back("writable " + resolve(directory));
   }
+  void removeEndedExtractions(const std::string& directory) override {
+    log_.push_back("leftovers " + resolve(directory));
+  }
   // A host folder as the test made it reachable (addHostFolder); any other host path
   // names no folder. What counts as a host path is decided as in the real file system.
   HostFolder hostFolderAsDos(const std::string& typed) override {
