@@ -68,6 +68,9 @@ class MainLoop {
   LoopState mainScreen() {
     drawFrame(s_.console);
     loadCatalogue(s_.catalogue, s_.state, s_.settings, s_.files, s_.commands, s_.console);
+    if (pendingMessage_.empty() && s_.aliasListener != nullptr) {
+      pendingMessage_ = s_.aliasListener->takeNotice();
+    }
     if (!pendingMessage_.empty()) {
       s_.console.write(pendingMessage_);
       pendingMessage_.clear();

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "catalogue/catalogue.h"
+#include "catalogue/reading_progress.h"
 #include "config/effect_list.h"
 #include "config/player_settings.h"
 #include "console/console.h"
@@ -28,6 +29,8 @@ struct Shell {
   bool swapperWaits = false;
   // What start-up has to say in the message area once the list is shown.
   std::string startupNotice;
+  // The alias store's notice, shown in the message area after the list it came with.
+  MessageAreaAliasListener* aliasListener = nullptr;
 };
 
 }  // namespace zem

@@ -67,6 +67,9 @@ int runShell(int argc, char** argv) {
   HomeLock lock = swapperWaiting ? HomeLock() : HomeLock::take();
   std::unique_ptr<Console> console = makeConsole(swapperWaiting);
   if (lock.inUse()) {
+  // From the first listing on, a wait for another program's aliases shows on the screen.
+  MessageAreaAliasListener aliasListener(*console);
+  files.setAliasStoreListener(&aliasListener);
     console->write("Error: Another VORIREVA is running in " + files.currentDirectory() + "!");
     return kExitError;
   }
@@ -77,7 +80,7 @@ int runShell(int argc, char** argv) {
   ProgramArguments arguments = argumentsOf(argc, argv, files);
   CommandTail tail = parseCommandTail(arguments.tail);
   ShellInterpreter commands(files, *console);
-  Shell shell{*console, files, commands, {}, {}, {}, {}, {}, swapperWaiting, {}};
+  Shell shell{*console, files, commands, {}, {}, {}, {}, {}, swapperWaiting, {}, &aliasListener};
   for (int i = 0; i < tail.swapperDisabledWords; ++i) {
     console->writeLine("Swapper disabled.");
     shell.state.swapperDisabled = true;

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "console/console.h"
+#include "platform/alias_store.h"
 
 namespace zem {
 
@@ -29,6 +30,22 @@ class MessageAreaProgress : public ReadingProgress {
  private:
   Console& console_;
   std::chrono::steady_clock::time_point lastFrame_{};
+};
+
+// The alias store on the main screen: a wait for another program's lock shows in the
+// message area second by second, and the store's notice waits there for the list to be
+// shown (a listing's own reading would clear it).
+class MessageAreaAliasListener : public AliasStoreListener {
+ public:
+  explicit MessageAreaAliasListener(Console& console) : console_(console) {}
+  void waiting(std::chrono::milliseconds waited, std::chrono::milliseconds most) override;
+  void notice(const std::string& text, const std::string& brief) override;
+  // The notice not yet shown, once.
+  std::string takeNotice();
+
+ private:
+  Console& console_;
+  std::string notice_;
 };
 
 }  // namespace zem

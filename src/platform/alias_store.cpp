@@ -4,6 +4,9 @@
 
 #include <sqlite3.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -11,15 +14,19 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <numeric>
 #include <string_view>
+#include <thread>
 
 namespace zem {
 namespace {
 
 namespace fs = std::filesystem;
 
-// Long enough for any other process's change of a folder, short enough not to hang.
-constexpr int kBusyTimeoutMs = 10000;
+// Long enough for any other process's change of a folder, short enough not to hang; told
+// step by step, so that the wait shows on the screen.
+constexpr std::chrono::milliseconds kMostWait{10000};
+constexpr std::chrono::milliseconds kWaitStep{100};
 
 constexpr const char* kSchema =
     "CREATE TABLE IF NOT EXISTS folder_aliases("
@@ -38,9 +45,43 @@ constexpr const char* kSchema =
     "CREATE TRIGGER IF NOT EXISTS folder_aliases_removed AFTER DELETE ON folder_aliases "
     "BEGIN DELETE FROM subfolder_aliases WHERE path = OLD.path; END";
 
-// A row that does not read back as pairs sorted by host name counts as none.
+char upperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+bool foldedLess(std::string_view a, std::string_view b) {
+  return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
+                                      [](char x, char y) { return upperAscii(x) < upperAscii(y); });
+}
+
+bool aliasRepeats(const DosNamePairs& pairs) {
+  std::vector<uint32_t> order(pairs.size());
+  std::iota(order.begin(), order.end(), 0u);
+  auto alias = [&pairs](uint32_t index) { return pairs[index].dosName; };
+  std::sort(order.begin(), order.end(),
+            [&](uint32_t a, uint32_t b) { return foldedLess(alias(a), alias(b)); });
+  return std::adjacent_find(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
+           return !foldedLess(alias(a), alias(b));
+         }) != order.end();
+}
+
+// A row that does not read back as pairs sorted by host name, each alias given once,
+// counts as none: two files under one alias would let a command on one reach the other.
 DosNamePairs decode(std::vector<char> bytes) {
-  return DosNamePairs::fromText(std::move(bytes)).value_or(DosNamePairs());
+  auto pairs = DosNamePairs::fromText(std::move(bytes));
+  if (!pairs || aliasRepeats(*pairs)) return {};
+  return std::move(*pairs);
+}
+
+bool isDamage(int result) {
+  return (result & 0xff) == SQLITE_CORRUPT || (result & 0xff) == SQLITE_NOTADB;
+}
+
+std::chrono::milliseconds mostWaitFromEnvironment() {
+  const char* text = std::getenv(kAliasWaitVariable);
+  if (text == nullptr || *text == '\0') return kMostWait;
+  char* end = nullptr;
+  long value = std::strtol(text, &end, 10);
+  if (*end != '\0' || value < 0) return kMostWait;
+  return std::chrono::milliseconds(std::min(value, 600000L));
 }
 
 // A new store is made whole beside its place and linked in, unless another process was
@@ -80,7 +121,9 @@ fs::path defaultAliasStore() {
 }
 
 AliasStore::AliasStore(std::optional<fs::path> file)
-    : file_(file.value_or(fs::path())), wanted_(file.has_value()) {}
+    : file_(file.value_or(fs::path())),
+      wanted_(file.has_value()),
+      mostWait_(mostWaitFromEnvironment()) {}
 
 AliasStore::~AliasStore() { close(); }
 
@@ -108,7 +151,7 @@ std::optional<KeptAliases> AliasStore::readSubfolders(const std::string& folder)
   }
   sqlite3_reset(statement);
   if (result != SQLITE_ROW) {
-    fail(sqlite3_errstr(result));
+    if (recovered(result)) return KeptAliases{};  // a new store keeps nothing
     return std::nullopt;
   }
   if (!told) return std::nullopt;
@@ -122,12 +165,23 @@ bool AliasStore::lacksSubfolders(const std::string& folder) {
 
 bool AliasStore::change(const std::string& folder, const Decision& decide,
                         const Pick& mayBeSubfolder) {
-  if (!open() || !execute("BEGIN IMMEDIATE")) return false;
+  if (!open() || !writable()) return false;
+  if (int began = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+      began != SQLITE_OK) {
+    if (!recovered(began, true)) stopWriting(sqlite3_errstr(began));
+    return false;
+  }
   auto now = select(select_, folder);
-  if (!now) return false;
+  // A store set aside meanwhile holds no transaction: nothing decided here would be kept.
+  if (!now || db_ == nullptr || sqlite3_get_autocommit(db_) != 0) return false;
   auto next = decide(*now);
   if (next && !store(folder, *next, mayBeSubfolder)) return false;
-  return execute("COMMIT");
+  if (int committed = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+      committed != SQLITE_OK) {
+    if (!recovered(committed, true)) stopWriting(sqlite3_errstr(committed));
+    return false;
+  }
+  return true;
 }
 
 bool AliasStore::open() {
@@ -137,25 +191,45 @@ bool AliasStore::open() {
     fail("there is no home folder");
     return false;
   }
-  if (std::string error; !fs::exists(file_) && !createStore(file_, error)) {
-    fail(error);
+  // A path that cannot even be looked at (a link loop, a name too long, a folder closed
+  // to us) is a store that cannot be opened, never a reason to stop the program.
+  std::error_code error;
+  bool present = fs::exists(file_, error);
+  if (error) {
+    fail(error.message());
     return false;
   }
+  if (std::string why; !present && !createStore(file_, why)) {
+    fail(why);
+    return false;
+  }
+  return openFile();
+}
+
+bool AliasStore::openFile() {
   if (sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
                       nullptr) != SQLITE_OK) {
     fail(db_ ? sqlite3_errmsg(db_) : "out of memory");
     return false;
   }
-  if (sqlite3_db_readonly(db_, "main") == 1) {
-    fail("it is read-only");
-    return false;
-  }
-  sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+  struct stat opened{};
+  if (::stat(file_.c_str(), &opened) == 0) opened_ = {opened.st_dev, opened.st_ino};
+  sqlite3_busy_handler(db_, &AliasStore::busy, this);
   // A folder's row is read once per reading; a large page cache would only keep a large
   // folder's aliases twice in memory.
-  if (!execute("PRAGMA synchronous=NORMAL") || !execute("PRAGMA cache_size=-256")) return false;
-  // A store made by an earlier version lacks the second table.
-  if (!execute(kSchema)) return false;
+  for (const char* setting : {"PRAGMA synchronous=NORMAL", "PRAGMA cache_size=-256"}) {
+    if (int set = sqlite3_exec(db_, setting, nullptr, nullptr, nullptr); set != SQLITE_OK) {
+      return recovered(set) && db_ != nullptr;
+    }
+  }
+  if (sqlite3_db_readonly(db_, "main") == 1) stopWriting("it is read-only");
+  // A store made by an earlier version lacks the second table. The first look into the
+  // file is here: one that is no store shows now.
+  if (writable()) {
+    int made = sqlite3_exec(db_, kSchema, nullptr, nullptr, nullptr);
+    if (isDamage(made) || made == SQLITE_NOMEM) return recovered(made) && db_ != nullptr;
+    if (made != SQLITE_OK) stopWriting(sqlite3_errstr(made));
+  }
   const std::pair<sqlite3_stmt**, const char*> statements[] = {
       {&select_, "SELECT rowid, length(aliases) FROM folder_aliases WHERE path = ?1"},
       {&upsert_, "REPLACE INTO folder_aliases(path, aliases) VALUES(?1, ?2)"},
@@ -170,21 +244,91 @@ bool AliasStore::open() {
        "AND NOT EXISTS(SELECT 1 FROM subfolder_aliases WHERE path = ?1)"},
   };
   for (const auto& [statement, sql] : statements) {
-    if (sqlite3_prepare_v2(db_, sql, -1, statement, nullptr) != SQLITE_OK) {
-      fail(sqlite3_errmsg(db_));
-      return false;
+    if (int prepared = sqlite3_prepare_v2(db_, sql, -1, statement, nullptr);
+        prepared != SQLITE_OK) {
+      return recovered(prepared) && db_ != nullptr;
     }
   }
   return true;
 }
 
+// Waits in steps, telling the listener at each, instead of one silent timeout.
+int AliasStore::busy(void* context, int count) {
+  auto* store = static_cast<AliasStore*>(context);
+  auto waited = kWaitStep * count;
+  if (waited >= store->mostWait_) return 0;
+  if (store->listener_ != nullptr) store->listener_->waiting(waited, store->mostWait_);
+  std::this_thread::sleep_for(std::min(kWaitStep, store->mostWait_ - waited));
+  return 1;
+}
+
+// A damaged store is moved aside and a new one made, once; any other failure closes it.
+// True when the store was made anew and is open.
+bool AliasStore::recovered(int result, bool writing) {
+  if (isDamage(result) && !setAside_) return setAside(sqlite3_errstr(result));
+  if (writing && !isDamage(result)) return false;  // the caller stops writing
+  fail(sqlite3_errstr(result));
+  return false;
+}
+
+// Under a lock of its own, so that of the processes finding the store damaged only the
+// first moves it, never a store another one has just made in its place.
+bool AliasStore::setAside(const std::string& why) {
+  setAside_ = true;
+  close();
+  auto aside = file_.string() + ".damaged";
+  int lock = ::open((file_.string() + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  if (lock >= 0) ::flock(lock, LOCK_EX);
+  struct stat now{};
+  bool moved = false;
+  if (::stat(file_.c_str(), &now) == 0 && opened_ == std::pair<uint64_t, uint64_t>(now.st_dev, now.st_ino)) {
+    // Its journal goes with it: replayed into the new store it would bring the damage back.
+    for (const char* part : {"-wal", "-shm"}) {
+      ::rename((file_.string() + part).c_str(), (aside + part).c_str());
+    }
+    moved = ::rename(file_.c_str(), aside.c_str()) == 0;
+  }
+  std::string error;
+  std::error_code ignored;
+  bool made = fs::exists(file_, ignored) || createStore(file_, error);
+  if (lock >= 0) ::close(lock);
+  if (!made) {
+    fail(error);
+    return false;
+  }
+  if (moved) {
+    tell("DOS aliases were made anew: " + file_.string() + " could not be read (" + why +
+             "), kept as " + aside,
+         "DOS aliases made anew: store unreadable.");
+  }
+  return openFile();
+}
+
 void AliasStore::fail(const std::string& what) {
   failed_ = true;
   close();  // an open transaction is rolled back
+  sayOnce(what);
+}
+
+// The store is read on: what it keeps still names its files, and new files keep clear of it.
+void AliasStore::stopWriting(const std::string& what) {
+  readOnly_ = true;
+  if (db_ != nullptr && sqlite3_get_autocommit(db_) == 0) {
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+  }
+  sayOnce(what);
+}
+
+void AliasStore::sayOnce(const std::string& what) {
   if (std::getenv(kAliasNoticeVariable) != nullptr) return;
-  std::fprintf(stderr, "DOS aliases may change: cannot keep them in %s (%s)\n", file_.c_str(),
-               what.c_str());
+  tell("DOS aliases may change: cannot keep them in " + file_.string() + " (" + what + ")",
+       "DOS aliases may change: cannot keep them");
   ::setenv(kAliasNoticeVariable, "1", 1);
+}
+
+void AliasStore::tell(const std::string& text, const std::string& brief) {
+  if (listener_ != nullptr) listener_->notice(text, brief);
+  else std::fprintf(stderr, "%s\n", text.c_str());
 }
 
 void AliasStore::close() {
@@ -195,12 +339,6 @@ void AliasStore::close() {
   }
   sqlite3_close(db_);
   db_ = nullptr;
-}
-
-bool AliasStore::execute(const char* sql) {
-  if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK) return true;
-  fail(sqlite3_errmsg(db_));
-  return false;
 }
 
 // The row's aliases are read straight into the kept bytes: as a column value SQLite would
@@ -226,7 +364,7 @@ std::optional<KeptAliases> AliasStore::select(sqlite3_stmt* statement, const std
   }
   sqlite3_reset(statement);
   if (result != SQLITE_ROW && result != SQLITE_DONE) {
-    fail(sqlite3_errstr(result));
+    if (recovered(result)) return KeptAliases{};  // a new store keeps nothing
     return std::nullopt;
   }
   return kept;
@@ -237,7 +375,7 @@ std::optional<bool> AliasStore::exists(sqlite3_stmt* statement, const std::strin
   int result = sqlite3_step(statement);
   sqlite3_reset(statement);
   if (result != SQLITE_ROW && result != SQLITE_DONE) {
-    fail(sqlite3_errstr(result));
+    if (recovered(result)) return false;
     return std::nullopt;
   }
   return result == SQLITE_ROW;
@@ -269,7 +407,7 @@ bool AliasStore::put(sqlite3_stmt* upsert, sqlite3_stmt* erase, const std::strin
   int result = sqlite3_step(statement);
   sqlite3_reset(statement);
   if (result == SQLITE_DONE) return true;
-  fail(sqlite3_errstr(result));
+  if (!recovered(result, true)) stopWriting(sqlite3_errstr(result));
   return false;
 }
 

@@ -6,7 +6,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <functional>
 #include <optional>
 #include <utility>
 #include <memory>
@@ -182,6 +187,217 @@ TEST(AliasStore, AStoreThatCannotBeWrittenSaysSoOnceAndStaysClosed) {
   AliasStore none;  // no store wanted: nothing to say
   EXPECT_FALSE(none.read("/music"));
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+}
+
+// Collects what the store tells, as a program's screen would show it.
+class ToldListener : public AliasStoreListener {
+ public:
+  void waiting(std::chrono::milliseconds waited, std::chrono::milliseconds most) override {
+    waits.push_back(waited.count());
+    this->most = most.count();
+  }
+  void notice(const std::string& text, const std::string& brief) override {
+    notices.push_back(text);
+    EXPECT_LE(brief.size(), 41u) << brief;
+  }
+  std::vector<long> waits;
+  long most = 0;
+  std::vector<std::string> notices;
+};
+
+// Another process's write transaction, held while the test runs.
+class HeldWriteLock {
+ public:
+  explicit HeldWriteLock(const fs::path& file) {
+    EXPECT_EQ(sqlite3_open(file.c_str(), &db_), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  }
+  ~HeldWriteLock() {
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(db_);
+  }
+
+ private:
+  sqlite3* db_ = nullptr;
+};
+
+// A store another process keeps locked past the wait is read on: a change gives up after
+// telling each step of the wait, and the aliases it keeps still come back.
+TEST(AliasStore, AStoreLockedPastTheWaitIsStillReadAndTellsItsWait) {
+  testing::TempDir temp;
+  auto file = temp.path() / "aliases.db";
+  const Pairs kept{{"my song.mod", "MYSONG~1.MOD"}};
+  {
+    AliasStore writer(file);
+    ASSERT_TRUE(writer.change("/music", [&](const KeptAliases&) {
+      return std::optional(givenOf(kept));
+    }));
+  }
+  ScopedVariable wait(kAliasWaitVariable, "300");
+  ScopedVariable untold(kAliasNoticeVariable, nullptr);
+  HeldWriteLock lock(file);
+  AliasStore store(file);
+  ToldListener told;
+  store.setListener(&told);
+  EXPECT_EQ(keptIn(store, "/music"), kept);
+  EXPECT_TRUE(told.waits.empty()) << "a reader waited for the writer";
+  bool decided = false;
+  EXPECT_FALSE(store.change("/music", [&](const KeptAliases&) {
+    decided = true;
+    return std::optional(DosNamePairs{});
+  }));
+  EXPECT_FALSE(decided);
+  EXPECT_EQ(told.most, 300);
+  ASSERT_GE(told.waits.size(), 3u);  // steps of 100 ms, each told
+  EXPECT_EQ(told.waits.front(), 0);
+  EXPECT_TRUE(std::is_sorted(told.waits.begin(), told.waits.end()));
+  EXPECT_LT(told.waits.back(), 300);
+  EXPECT_EQ(told.notices, std::vector<std::string>{"DOS aliases may change: cannot keep them in " +
+                                                   file.string() + " (database is locked)"});
+  EXPECT_TRUE(store.usable());
+  EXPECT_FALSE(store.writable());
+  EXPECT_EQ(keptIn(store, "/music"), kept);  // read on, kept as it was
+  EXPECT_EQ(told.notices.size(), 1u);
+}
+
+// A path that cannot even be looked at is a store that cannot be opened, never the end
+// of the program.
+TEST(AliasStore, AStorePathThatCannotBeCheckedFallsBackWithTheNotice) {
+  testing::TempDir temp;
+  fs::create_symlink("loop", temp.path() / "loop");
+  fs::create_directories(temp.path() / "closed");
+  struct Case {
+    const char* name;
+    fs::path file;
+    const char* reason;
+  } cases[] = {
+      {"a link loop", temp.path() / "loop" / "aliases.db", "Too many levels of symbolic links"},
+      {"a name too long", temp.path() / std::string(300, 'x') / "aliases.db", "File name too long"},
+      {"a folder closed to us", temp.path() / "closed" / "state" / "aliases.db",
+       "Permission denied"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    bool closed = c.file.string().find("closed") != std::string::npos;
+    if (closed && ::geteuid() == 0) {
+      std::cout << "as root a closed folder is open: that case is left out\n";
+      continue;
+    }
+    if (closed) fs::permissions(temp.path() / "closed", fs::perms::none);
+    ScopedVariable untold(kAliasNoticeVariable, nullptr);
+    ToldListener told;
+    AliasStore store(c.file);
+    store.setListener(&told);
+    EXPECT_FALSE(store.read("/music"));
+    EXPECT_FALSE(store.change("/music", [](const KeptAliases&) {
+      return std::optional(DosNamePairs{});
+    }));
+    EXPECT_FALSE(store.usable());
+    EXPECT_EQ(told.notices, std::vector<std::string>{"DOS aliases may change: cannot keep them in " +
+                                                     c.file.string() + " (" + c.reason + ")"});
+    if (closed) fs::permissions(temp.path() / "closed", fs::perms::owner_all);
+  }
+}
+
+// A row's bytes as written, its NULs and all.
+template <size_t N>
+std::string rowOf(const char (&text)[N]) {
+  return std::string(text, N - 1);
+}
+
+// Damaged rows are not believed: a folder whose row gives one alias to two files reads
+// as keeping none, and is named again by its next reading.
+TEST(AliasStore, ARowGivingTwoFilesOneAliasReadsAsNone) {
+  testing::TempDir temp;
+  auto file = temp.path() / "aliases.db";
+  AliasStore store(file);
+  ASSERT_TRUE(store.change("/music", [](const KeptAliases&) {
+    return std::optional(DosNamePairs{{"a", "A"}});  // made, so that rows can be written
+  }));
+  struct Case {
+    const char* name;
+    std::string row;  // host NUL alias NUL ...
+    Pairs read;
+  } cases[] = {
+      {"distinct", rowOf("a long.mod\0ALONG~1.MOD\0b long.mod\0ALONG~2.MOD\0"),
+       {{"a long.mod", "ALONG~1.MOD"}, {"b long.mod", "ALONG~2.MOD"}}},
+      {"one alias twice", rowOf("a long.mod\0ALONG~1.MOD\0b long.mod\0ALONG~1.MOD\0"),
+       {}},
+      {"one alias in two cases",
+       rowOf("a long.mod\0ALONG~1.MOD\0b long.mod\0along~1.mod\0"), {}},
+      {"apart", rowOf("a\0X~1\0b\0Y~1\0c\0X~1\0"), {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* put = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "REPLACE INTO folder_aliases(path, aliases) "
+                                     "VALUES(CAST('/music' AS BLOB), ?1)", -1, &put, nullptr),
+              SQLITE_OK);
+    sqlite3_bind_blob(put, 1, c.row.data(), static_cast<int>(c.row.size()), SQLITE_STATIC);
+    ASSERT_EQ(sqlite3_step(put), SQLITE_DONE);
+    sqlite3_finalize(put);
+    sqlite3_close(db);
+    EXPECT_EQ(keptIn(store, "/music"), c.read);
+  }
+  EXPECT_TRUE(store.usable());
+}
+
+// A file that is no store, or a store whose pages are damaged, is moved aside beside it
+// (its contents kept for whoever wants them) and a new store made, with one notice.
+TEST(AliasStore, AnUnreadableStoreIsSetAsideAndMadeAnew) {
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path&)> spoil;
+  } cases[] = {
+      {"no database", [](const fs::path& file) {
+         std::ofstream(file, std::ios::trunc) << std::string(8192, 'x');
+       }},
+      {"damaged pages", [](const fs::path& file) {
+         {
+           AliasStore store(file);
+           ASSERT_TRUE(store.change("/music", [](const KeptAliases&) {
+             return std::optional(DosNamePairs{{"my song.mod", "MYSONG~1.MOD"}});
+           }));
+         }
+         ASSERT_FALSE(fs::exists(file.string() + "-wal") && fs::file_size(file.string() + "-wal") > 0);
+         std::fstream bytes(file, std::ios::in | std::ios::out | std::ios::binary);
+         bytes.seekp(4096);  // every page past the first, which names the tables
+         std::string junk(fs::file_size(file) - 4096, '\xA5');
+         bytes.write(junk.data(), static_cast<std::streamsize>(junk.size()));
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::TempDir temp;
+    auto file = temp.path() / "aliases.db";
+    c.spoil(file);
+    auto spoilt = temp.read("aliases.db");
+    ScopedVariable untold(kAliasNoticeVariable, nullptr);
+    ToldListener told;
+    {
+      AliasStore store(file);
+      store.setListener(&told);
+      EXPECT_EQ(keptIn(store, "/music"), Pairs{});
+      ASSERT_TRUE(store.change("/music", [](const KeptAliases&) {
+        return std::optional(DosNamePairs{{"new song.mod", "NEWSON~1.MOD"}});
+      }));
+      EXPECT_TRUE(store.writable());
+    }
+    EXPECT_EQ(told.notices, std::vector<std::string>{
+                                "DOS aliases were made anew: " + file.string() +
+                                " could not be read (" +
+                                (c.name == std::string("no database")
+                                     ? "file is not a database"
+                                     : "database disk image is malformed") +
+                                "), kept as " + file.string() + ".damaged"});
+    EXPECT_EQ(temp.read("aliases.db.damaged"), spoilt);
+    AliasStore next(file);  // as the next process finds it
+    next.setListener(&told);
+    EXPECT_EQ(keptIn(next, "/music"), (Pairs{{"new song.mod", "NEWSON~1.MOD"}}));
+    EXPECT_EQ(told.notices.size(), 1u);
+  }
 }
 
 // The writer's rows for three folders: folder k holds n pairs "host i" -> "HOST~i" for

@@ -165,11 +165,21 @@ AliasStore::Pick mayBeSubfolderIn(const Reading& reading) {
   };
 }
 
+// The kept aliases of a folder unless one of them is another file's own 8.3 name: such a
+// record is damaged, and the folder is named as if it kept none.
+const DosNamePairs& trustedAliases(const std::vector<std::string_view>& sortedHostNames,
+                                   const DosNamePairs& kept) {
+  static const DosNamePairs kNone;
+  return keptAliasClaimsShortName(sortedHostNames, kept) ? kNone : kept;
+}
+
 // With the store: the reading is named around the aliases kept for the folder. When that
 // would change what is kept (new aliases, files gone), or the store lacks the folder's
 // list of subfolder aliases, the folder is read and named again under the store's write
 // lock and the outcome kept, so that no other process can give the same alias meanwhile.
-// False when the store failed.
+// A change that cannot be made leaves the names worked out around what was read: the
+// kept aliases stay with their files and new files get none of them. False when the
+// store could not be read.
 bool keptDosNames(AliasStore& store, const std::string& directory, Reading& reading,
                   const DosNameHistory& history, DosNames& names) {
   // The store knows a folder by its path with links resolved, whatever path led to it.
@@ -178,21 +188,24 @@ bool keptDosNames(AliasStore& store, const std::string& directory, Reading& read
   auto kept = store.read(folder);
   if (!kept) return false;
   auto shown = lastNames(history);
-  names = assignKeptDosNames(reading.hostNames, kept->entries, shown);
-  if (sameAliasesAmong(reading.hostNames, names, kept->entries) &&
-      !store.lacksSubfolders(folder)) {
+  const auto& trusted = trustedAliases(reading.hostNames, kept->entries);
+  names = assignKeptDosNames(reading.hostNames, trusted, shown);
+  if (!store.writable() || (sameAliasesAmong(reading.hostNames, names, trusted) &&
+                            !store.lacksSubfolders(folder))) {
     return true;
   }
-  return store.change(
+  store.change(
       folder,
       [&](const KeptAliases& now) -> std::optional<DosNamePairs> {
         auto fresh = readAgain(directory);
         if (!fresh) return std::nullopt;  // gone meanwhile: nothing worth keeping
         reading = std::move(*fresh);
-        names = assignKeptDosNames(reading.hostNames, now.entries, shown);
+        names = assignKeptDosNames(reading.hostNames,
+                                   trustedAliases(reading.hostNames, now.entries), shown);
         return aliasesAmong(reading.hostNames, names);
       },
       mayBeSubfolderIn(reading));
+  return true;
 }
 
 // Names the sorted entries and notes where each one was read.

@@ -296,6 +296,10 @@ DosFileSystem::DosFileSystem(std::map<char, std::filesystem::path> drives,
     : drives_(std::move(drives)), impl_(std::make_unique<Impl>(drives_, std::move(aliasStore))) {}
 
 DosFileSystem::~DosFileSystem() = default;
+
+void DosFileSystem::setAliasStoreListener(AliasStoreListener* listener) {
+  impl_->cache.setAliasStoreListener(listener);
+}
 DosFileSystem::DosFileSystem(DosFileSystem&&) noexcept = default;
 DosFileSystem& DosFileSystem::operator=(DosFileSystem&&) noexcept = default;
 

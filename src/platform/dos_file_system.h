@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/alias_store.h"
 #include "platform/file_system.h"
 #include "platform/wildcard.h"
 
@@ -86,6 +87,10 @@ class DosFileSystem : public FileSystem {
   // Every entry of a directory with its DOS name, in the listing order (directories too,
   // hidden entries not).
   std::vector<DosDirectoryEntry> listDirectory(const std::string& dosDirectory);
+
+  // Where the alias store tells its waits for another program and its notices; without
+  // one, notices go to standard error.
+  void setAliasStoreListener(AliasStoreListener* listener);
 
  private:
   struct Impl;

@@ -2,6 +2,7 @@
 // forked processes naming one folder at once, and a store that cannot be written.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -202,6 +203,110 @@ TEST_F(KeptAliasesTest, AStoreThatCannotBeWrittenFallsBackAndSaysSoOnce) {
     EXPECT_EQ(command("TYPE VERYLO~1.S3M").errors, "");
   }
   EXPECT_FALSE(fs::exists(state.path() / "aliases.db"));
+}
+
+// Another process's write transaction on the store, held while it lives.
+class HeldWriteLock {
+ public:
+  explicit HeldWriteLock(const fs::path& file) {
+    EXPECT_EQ(sqlite3_open(file.c_str(), &db_), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  }
+  ~HeldWriteLock() {
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(db_);
+  }
+
+ private:
+  sqlite3* db_ = nullptr;
+};
+
+// While another process holds the store past the wait, the aliases it keeps still name
+// their files, and a new file gets none of them, not even that of a file now gone.
+TEST_F(KeptAliasesTest, ALockedStoreKeepsTheAliasesItReadAndGivesNewFilesOthers) {
+  writeNamed(music, "verylongname b.mod");
+  writeNamed(music, "verylongname c.mod");
+  ASSERT_EQ(listing(), (Aliases{{"verylongname b.mod", "VERYLO~1.MOD"},
+                                {"verylongname c.mod", "VERYLO~2.MOD"}}));
+  fs::remove(music.path() / "verylongname c.mod");
+  writeNamed(music, "verylongname a.mod");  // sorts first
+  ScopedVariable wait(kAliasWaitVariable, "200");
+  ScopedVariable untold(kAliasNoticeVariable, std::nullopt);
+  {
+    HeldWriteLock lock(store());
+    const Aliases kept{{"verylongname a.mod", "VERYLO~3.MOD"},
+                       {"verylongname b.mod", "VERYLO~1.MOD"}};
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(listing(), kept);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "DOS aliases may change: cannot keep them in " + store().string() +
+                  " (database is locked)\n");
+    Run run = command("TYPE VERYLO~1.MOD");  // a process of its own, told already
+    EXPECT_EQ(run.output, "verylongname b.mod");
+    EXPECT_EQ(run.errors, "");
+    EXPECT_EQ(command("TYPE VERYLO~3.MOD").output, "verylongname a.mod");
+  }
+  EXPECT_EQ(listing(), (Aliases{{"verylongname a.mod", "VERYLO~3.MOD"},
+                                {"verylongname b.mod", "VERYLO~1.MOD"}}));
+}
+
+// A row's bytes as written, its NULs and all.
+template <size_t N>
+std::string rowOf(const char (&text)[N]) {
+  return std::string(text, N - 1);
+}
+
+// A damaged row is not believed: one alias for two files, or an alias that is another
+// present file's own 8.3 name, would let a command on one file reach the other. The
+// folder is named again, each file under a name of its own.
+TEST_F(KeptAliasesTest, ADamagedRowIsNamedAgainSoThatEachNameReachesItsOwnFile) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> files;
+    std::string row;  // host NUL alias NUL ..., by host name
+    Aliases named;
+  } cases[] = {
+      {"one alias for two files", {"song long a.mod", "song long b.mod"},
+       rowOf("song long a.mod\0SONGLO~1.MOD\0song long b.mod\0SONGLO~1.MOD\0"),
+       {{"song long a.mod", "SONGLO~1.MOD"}, {"song long b.mod", "SONGLO~2.MOD"}}},
+      {"an alias over a real 8.3 name", {"SONGLO~1.MOD", "song long a.mod"},
+       rowOf("song long a.mod\0SONGLO~1.MOD\0"),
+       {{"SONGLO~1.MOD", "SONGLO~1.MOD"}, {"song long a.mod", "SONGLO~2.MOD"}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const auto& entry : fs::directory_iterator(music.path())) fs::remove(entry.path());
+    for (const auto& file : c.files) writeNamed(music, file);
+    listing();  // makes the store and the folder's row
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(store().c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* put = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "REPLACE INTO folder_aliases(path, aliases) VALUES(?1, ?2)",
+                                 -1, &put, nullptr),
+              SQLITE_OK);
+    auto folder = fs::canonical(music.path()).string();
+    sqlite3_bind_blob(put, 1, folder.data(), static_cast<int>(folder.size()), SQLITE_STATIC);
+    sqlite3_bind_blob(put, 2, c.row.data(), static_cast<int>(c.row.size()), SQLITE_STATIC);
+    ASSERT_EQ(sqlite3_step(put), SQLITE_DONE);
+    sqlite3_finalize(put);
+    sqlite3_close(db);
+    EXPECT_EQ(listing(), c.named);
+    for (const auto& [host, dos] : c.named) EXPECT_EQ(command("TYPE " + dos).output, host);
+  }
+}
+
+// A store path that cannot even be looked at stops no program: it runs without the store
+// and says so.
+TEST_F(KeptAliasesTest, AStorePathThatCannotBeCheckedStopsNoProgram) {
+  writeNamed(music, "verylongname.s3m");
+  fs::create_symlink("loop", state.path() / "loop");
+  auto looped = state.path() / "loop" / "aliases.db";
+  ScopedVariable store("VORIREVA_ALIAS_STORE", looped.string());
+  ScopedVariable untold(kAliasNoticeVariable, std::nullopt);
+  Run run = command("TYPE VERYLO~1.S3M");
+  EXPECT_EQ(run.output, "verylongname.s3m");
+  EXPECT_EQ(run.errors, "DOS aliases may change: cannot keep them in " + looped.string() +
+                            " (Too many levels of symbolic links)\n");
 }
 
 }  // namespace
