@@ -111,11 +111,6 @@ class DosDirectoryCache {
   DosFound find(const DosFolderPtr& folder, const std::string& name, bool exactHost);
   bool hasRead(const std::string& hostDirectory) const;
   void keep(const std::string& hostDirectory, DosFolderPtr folder);
-  // Unlinks a regular file found in `folder`. When nothing else changed the folder since
-  // its reading, the reading stays, less the file; else the folder is forgotten. False,
-  // errno set, when the host refused.
-  bool unlinkIn(const DosFolderPtr& folder, const DosNamedEntry& entry);
-
   // Where the alias store tells its waits and notices (see AliasStoreListener).
   void setAliasStoreListener(AliasStoreListener* listener) { aliases_.setListener(listener); }
 
