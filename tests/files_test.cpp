@@ -356,9 +356,11 @@ ShellWorld worldWithLinkedExtractionFolder(bool linkedBeforeZoom) {
   if (linkedBeforeZoom) {
     fs::create_directory_symlink("../PRECIOUS", world.root() / "MODS" / "$ARC");
   } else {
-    // Runs in the staging folder inside $ARC and puts a link in $ARC's place.
+    // Lists as unzip does, then, run in the staging folder inside $ARC to extract, puts a
+    // link in $ARC's place.
     fs::path unzip = world.write("BIN/unzip",
-                                 "#!/bin/sh\ncd ../.. && mv '$ARC' OLDARC && ln -s ../PRECIOUS '$ARC'\n");
+                                 "#!/bin/sh\n[ \"$1\" = -Z ] && exec /usr/bin/unzip \"$@\"\n"
+                                 "cd ../.. && mv '$ARC' OLDARC && ln -s ../PRECIOUS '$ARC'\n");
     fs::permissions(unzip, fs::perms(0755));
     world.environment["PATH"] = (world.root() / "BIN").string() + ":" + std::getenv("PATH");
   }
@@ -465,7 +467,8 @@ TEST(Files, StagingFoldersOfEndedExtractionsAreRemoved) {
 TEST(Files, AnExtractionEndsWithAKilledShell) {
   ShellWorld world = worldWithDemoZip();
   const fs::path pids = world.root() / "PIDS";
-  fs::path unzip = world.write("BIN/unzip", "#!/bin/sh\necho $$ $PPID > " + pids.string() +
+  fs::path unzip = world.write("BIN/unzip", "#!/bin/sh\n[ \"$1\" = -Z ] && exec /usr/bin/unzip \"$@\"\n"
+                                                "echo $$ $PPID > " + pids.string() +
                                                 ".new && mv " + pids.string() + ".new " +
                                                 pids.string() + "\nexec sleep 30\n");
   fs::permissions(unzip, fs::perms(0755));
@@ -490,6 +493,27 @@ TEST(Files, AnExtractionEndsWithAKilledShell) {
   ASSERT_EQ(again.dumps.size(), 2u);
   EXPECT_FALSE(listed(again.dumps[0]).empty());
   EXPECT_FALSE(fs::exists(world.root() / "MODS" / "$ARC")) << again.dumps[1].textAt(46, 3, 41);
+}
+
+// An archive that declares more than the target's free space is not extracted: the
+// refusal stands on the launch screen as the tool's own error would, and holds it.
+TEST(Files, AnArchiveLargerThanTheFreeSpaceIsNotExtracted) {
+  ShellWorld world;
+  fs::create_directories(world.root() / "MODS");
+  fs::path demo = fs::path(VORIREVA_BUILD_DIR) / "demo";
+  for (const char* archive : {"DEMOS.ZIP", "tracker_classics.arj", "DEMOS.LZH"})
+    fs::copy_file(demo / archive, world.root() / "MODS" / archive);
+  world.environment["VORIREVA_TEST_FREE_SPACE"] = "1000";
+  for (const char* keys : {"", "Down ", "Down Down "}) {
+    ShellRun run = world.run({"-ns", "C:\\MODS"}, std::string(keys) + "Enter Dump Space Dump Esc");
+    ASSERT_EQ(run.dumps.size(), 2u) << keys;
+    EXPECT_EQ(run.dumps[0].textAt(3, 1, 24), "Press any key to return.") << keys;
+    EXPECT_NE(run.output.find("Not enough disk space: the archive needs "), std::string::npos)
+        << run.output;
+    EXPECT_EQ(run.output.find("Extracting"), std::string::npos) << run.output;
+    EXPECT_EQ(run.dumps[1].textAt(4, 24, 15), "No songs found.") << keys;
+    EXPECT_FALSE(fs::exists(world.root() / "MODS" / "$ARC")) << keys;
+  }
 }
 
 }  // namespace

@@ -12,10 +12,14 @@
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <sstream>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -98,6 +102,69 @@ const char* debianProgram(const std::string& tool) {
   if (tool == "PKUNZIP") return "unzip";
   if (tool == "ARJ") return "arj";
   return "lha";
+}
+
+// How the tool lists the archive, ending with a total line that gives the members'
+// declared size after the count of files: unzip "2 files, 8000 bytes uncompressed",
+// arj "2 files 8000 5014", lha "Total 2 files 8000".
+std::vector<std::string> listArguments(const std::string& tool, const fs::path& program) {
+  if (tool == "PKUNZIP") return {program.string(), "-Z", "-t", archiveName(tool)};
+  return {program.string(), "l", archiveName(tool)};
+}
+
+std::optional<uint64_t> totalOfListing(const std::string& listing) {
+  std::vector<std::string> lines;
+  std::istringstream in(listing);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  for (auto line = lines.rbegin(); line != lines.rend(); ++line) {
+    std::istringstream words(*line);
+    std::string word, previous;
+    while (words >> word) {
+      bool afterCount = previous == "file" || previous == "files" || previous == "file," ||
+                        previous == "files,";
+      if (afterCount && word.find_first_not_of("0123456789") == std::string::npos) {
+        uint64_t total = 0;
+        for (char digit : word)
+          total = total > UINT64_MAX / 10 ? UINT64_MAX : total * 10 + uint64_t(digit - '0');
+        return total;
+      }
+      previous = word;
+    }
+  }
+  return std::nullopt;
+}
+
+// What the archive says its members come to, from the tool's listing run in the staging
+// folder; nothing when the listing gives no total (the extraction then reports why).
+std::optional<uint64_t> declaredSize(const std::string& tool, const fs::path& program,
+                                     const fs::path& staging) {
+  FILE* listing = std::tmpfile();
+  int nothing = ::open("/dev/null", O_RDWR | O_CLOEXEC);
+  std::optional<uint64_t> total;
+  if (listing && nothing >= 0) {
+    ProgramIo io{nothing, ::fileno(listing), 0, nothing, true};
+    if (exitedCleanly(runProgram(program, listArguments(tool, program), io, staging))) {
+      std::string text;
+      char buffer[4096];
+      std::rewind(listing);
+      for (size_t got; (got = std::fread(buffer, 1, sizeof buffer, listing)) > 0;)
+        text.append(buffer, got);
+      total = totalOfListing(text);
+    }
+  }
+  if (nothing >= 0) ::close(nothing);
+  if (listing) std::fclose(listing);
+  return total;
+}
+
+// Bytes this user may still write in `directory`. Tests fake it through
+// VORIREVA_TEST_FREE_SPACE, as no test can fill a real disk.
+std::optional<uint64_t> freeSpace(const fs::path& directory) {
+  if (const char* faked = std::getenv("VORIREVA_TEST_FREE_SPACE"))
+    return std::strtoull(faked, nullptr, 10);
+  struct statvfs space{};
+  if (::statvfs(directory.c_str(), &space) != 0) return std::nullopt;
+  return uint64_t(space.f_bavail) * space.f_frsize;
 }
 
 // Staging folders are named for the process that made them, so that one left by a
@@ -265,6 +332,15 @@ int runArchiver(DosFileSystem& files, const std::vector<std::string>& words, Pro
   auto staging = program ? makeStaging(*directory, *archive, tool) : std::nullopt;
   if (!staging) {
     say(program ? "Cannot extract into " + request->directory : "Bad command or file name");
+    return kRefused;
+  }
+  // A zip bomb would fill the disk of the folder shown before any tool complained.
+  auto needed = declaredSize(tool, program->hostPath, *staging);
+  auto available = needed ? freeSpace(*directory) : std::nullopt;
+  if (needed && available && *needed > *available) {
+    say("Not enough disk space: the archive needs " + std::to_string(*needed) + " bytes, " +
+        std::to_string(*available) + " are free");
+    fs::remove_all(*staging, error);
     return kRefused;
   }
   bool canAsk = ::isatty(io.input);
