@@ -192,6 +192,7 @@ void Console::cursorBack() {
 // Echoes a typed line until Enter; `first` is a key already read, or none.
 std::string Console::readReply(Key first) {
   std::string reply;
+  replyCut_ = false;
   grid_.cursorVisible = true;
   for (Key key = first.isNone() ? readKey() : first;; key = readKey()) {
     if (key == keys::Enter) break;
@@ -200,7 +201,9 @@ std::string Console::readReply(Key first) {
         reply.pop_back();
         cursorBack();
       }
-    } else if (key.kind == Key::Kind::Plain && key.code >= 32 && reply.size() < kReplyLimit) {
+    } else if (key.kind == Key::Kind::Plain && key.code >= 32 && reply.size() == kReplyLimit) {
+      replyCut_ = true;
+    } else if (key.kind == Key::Kind::Plain && key.code >= 32) {
       reply += static_cast<char>(key.code);
       write(std::string_view(&reply.back(), 1));
     }
@@ -255,6 +258,7 @@ std::string Console::readField(int lastColumn) {
   const int column = grid_.cursorColumn;
   const int cells = std::max(1, std::min(lastColumn, kColumns) - column + 1);
   std::string reply;
+  replyCut_ = false;
   grid_.cursorVisible = true;
   showField(row, column, cells, reply);
   for (Key key = readKey(); key != keys::Enter; key = readKey()) {
@@ -265,8 +269,9 @@ std::string Console::readField(int lastColumn) {
     }
     if (key == keys::Backspace) {
       if (!reply.empty()) reply.pop_back();
-    } else if (key.kind == Key::Kind::Plain && key.code >= 32 && reply.size() < kReplyLimit) {
-      reply += static_cast<char>(key.code);
+    } else if (key.kind == Key::Kind::Plain && key.code >= 32) {
+      if (reply.size() < kReplyLimit) reply += static_cast<char>(key.code);
+      else replyCut_ = true;
     }
     showField(row, column, cells, reply);
   }

@@ -43,6 +43,9 @@ class Console {
   // As readInteger, and a number outside low..high is refused the same way.
   int16_t readInteger(int16_t low, int16_t high);
   std::string readText();
+  // The last reply read had characters typed past the 255 a reply holds, which were
+  // dropped: a caller that must not keep a cut text refuses it.
+  bool replyWasCut() const { return replyCut_; }
   // A reply typed at the cursor and shown only in the cells from there to `lastColumn`:
   // a longer one scrolls sideways with its end in view and comes back whole. Esc cancels,
   // blanking the field: the reply is empty. The cursor stays in the field.
@@ -77,6 +80,7 @@ class Console {
   // A character landed in column 80: the cursor stays there until the next character
   // moves it on, so an 80-character line followed by a line end fills exactly one row.
   bool wrapPending_ = false;
+  bool replyCut_ = false;
 
   void takeOver();
   uint8_t currentAttribute() const;

@@ -266,6 +266,36 @@ TEST(ConsoleReadText, EmptyReplyAndBackspaceAcrossWrap) {
   EXPECT_EQ(wrapped->cursorRow(), 6);
 }
 
+// A reply holds 255 characters; one typed past them is dropped, and the caller is told,
+// until the next reply, which starts untold. A Backspace after the limit still works.
+TEST(ConsoleReadText, CharactersPastTheLimitAreDroppedAndTold) {
+  const std::string full(255, 'a');
+  const struct {
+    const char* what;
+    std::vector<Key> keys;
+    std::string reply;
+    bool cut;
+  } cases[] = {
+      {"255 fit", ScriptedBackend::typing(full) + kEnter, full, false},
+      {"one more is dropped", ScriptedBackend::typing(full + "b") + kEnter, full, true},
+      {"dropped, though made room for after",
+       ScriptedBackend::typing(full + "b") + std::vector<Key>{keys::Backspace} + ScriptedBackend::typing("c") + kEnter,
+       full.substr(1) + "c", true},
+  };
+  for (const auto& c : cases) {
+    auto console = consoleTyping(c.keys + ScriptedBackend::typing("next") + kEnter);
+    console->moveTo(1, 1);
+    EXPECT_EQ(console->readText(), c.reply) << c.what;
+    EXPECT_EQ(console->replyWasCut(), c.cut) << c.what;
+    EXPECT_EQ(console->readText(), "next") << c.what;
+    EXPECT_FALSE(console->replyWasCut()) << c.what;
+  }
+  auto field = consoleTyping(ScriptedBackend::typing(full + "b") + kEnter);
+  field->moveTo(10, 30);
+  EXPECT_EQ(field->readField(35), full);
+  EXPECT_TRUE(field->replyWasCut());
+}
+
 TEST(ConsoleReadInteger, RangeRefusesOutsideLikeANonNumber) {
   struct Case {
     std::vector<Key> keys;

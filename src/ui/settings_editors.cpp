@@ -127,14 +127,20 @@ void choosePlayer(Console& console, PlayerSettings& settings, int item) {
   showPlayerPath(console, settings.chosenPlayerPath());
 }
 
-// The settings file can keep any path but one holding a double quote.
+// The settings file can keep any path but one holding a double quote. A reply that lost
+// what was typed past the 255 characters it holds would keep a path cut short.
 std::string readPlayerPath(Console& console) {
   for (;;) {
     console.setColours(kYellow, kBlack);
     writeAt(console, kPathRow, kPathColumn, blanks(kPlayerPathCells));
     std::string path = readFieldText(console, kPathRow, kPathColumn, kPlayerPathCells);
-    if (path.find('"') == std::string::npos) return path;
-    showHint(console, "Program paths cannot hold a double quote.");
+    if (console.replyWasCut()) {
+      showHint(console, "Program paths cannot be longer than 255 characters.");
+    } else if (path.find('"') != std::string::npos) {
+      showHint(console, "Program paths cannot hold a double quote.");
+    } else {
+      return path;
+    }
   }
 }
 

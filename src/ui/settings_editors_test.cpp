@@ -149,19 +149,29 @@ TEST(SettingsEditors, PlayerChoiceMovesTheCheckMarkAndShowsThatPath) {
   EXPECT_EQ(screen.attribute(18, 56, 20), kYellow);
 }
 
+// A refused path keeps the old one until a path that can be kept is typed; one longer
+// than the line input holds was once kept cut at 255 characters.
 TEST(SettingsEditors, RunChangesOnlyTheChosenPlayersPath) {
   const std::string longPath = "C:\\PLAYERS\\TRACKERS\\ZEMTONE32\\ZEM32.EXE";  // 38
+  const std::string longest = "C:\\" + std::string(248, 'P') + ".EXE";  // 255
+  const std::string quoteRefused = "Program paths cannot hold a double quote.";
+  const std::string lengthRefused = "Program paths cannot be longer than 255 characters.";
   const struct {
     const char* name;
     std::vector<Key> keys;
     std::string stored, shown;
-    bool refused;
+    std::string refusal;  // the message shown on the way, if any
   } cases[] = {
-      {"a short path", reply("D:\\Z32.EXE"), "D:\\Z32.EXE", "D:\\Z32.EXE          ", false},
-      {"a long path is kept whole", reply(longPath), longPath, longPath.substr(0, 20), false},
-      {"an empty path", reply(""), "", std::string(20, ' '), false},
+      {"a short path", reply("D:\\Z32.EXE"), "D:\\Z32.EXE", "D:\\Z32.EXE          ", ""},
+      {"a long path is kept whole", reply(longPath), longPath, longPath.substr(0, 20), ""},
+      {"an empty path", reply(""), "", std::string(20, ' '), ""},
       {"a double quote is refused", reply("A\"B.EXE") + reply("A,B.EXE"), "A,B.EXE",
-       "A,B.EXE             ", true},
+       "A,B.EXE             ", quoteRefused},
+      {"255 characters are kept whole", reply(longest), longest, longest.substr(0, 20), ""},
+      {"256 characters are refused", reply(longest + "X") + reply("Z.EXE"), "Z.EXE", "Z.EXE               ",
+       lengthRefused},
+      {"far more are refused", reply(std::string(400, 'P')) + reply(longPath), longPath, longPath.substr(0, 20),
+       lengthRefused},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -173,9 +183,13 @@ TEST(SettingsEditors, RunChangesOnlyTheChosenPlayersPath) {
       return saveRect(screen.console, 18, 78, 3, 1) + saveRect(screen.console, 19, 1, 80, 3);
     };
     const SavedRect around = aroundField();
-    bool refused = false;
+    std::string refusal;
     screen.watch([&](int) {
-      refused = refused || screen.text(46, 3, 41) == "Program paths cannot hold a double quote.";
+      for (const std::string& message : {quoteRefused, lengthRefused}) {
+        if (screen.text(46, 3, int(message.size())) != message) continue;
+        refusal = message;
+        EXPECT_EQ(screen.settings.playerPath[2], "ZEM32.EXE") << "the old path while refused";
+      }
     });
     edit(screen, 12);
     EXPECT_EQ(screen.settings.playerPath[2], c.stored);
@@ -183,7 +197,7 @@ TEST(SettingsEditors, RunChangesOnlyTheChosenPlayersPath) {
     EXPECT_EQ(screen.settings.playerPath[3], "VOK.EXE");
     EXPECT_EQ(screen.text(18, 56, 20), c.shown);
     EXPECT_TRUE(aroundField() == around);
-    EXPECT_EQ(refused, c.refused);
+    EXPECT_EQ(refusal, c.refusal);
   }
 }
 
