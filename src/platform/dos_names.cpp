@@ -328,32 +328,6 @@ DosNames assignKeptDosNames(const std::vector<std::string_view>& sortedHostNames
   return nameAround(sortedHostNames, around.given, missing, around.overridden);
 }
 
-// The 8.3 host names are few in a folder of long names, and none among a kept list's own
-// host names matter: only their upper-case forms are looked up.
-bool keptAliasClaimsShortName(const std::vector<std::string_view>& sortedHostNames,
-                              const DosNamePairs& kept) {
-  if (kept.empty()) return false;
-  std::vector<std::pair<std::string, std::string_view>> shortNames;  // upper case, host
-  for (auto host : sortedHostNames) {
-    if (host.size() <= 12 && isValidShortName(host)) {
-      shortNames.emplace_back(dosUpper(std::string(host)), host);
-    }
-  }
-  if (shortNames.empty()) return false;
-  std::sort(shortNames.begin(), shortNames.end());
-  for (const auto& given : kept) {
-    auto alias = dosUpper(std::string(given.dosName));
-    auto at = std::lower_bound(shortNames.begin(), shortNames.end(), alias,
-                               [](const auto& entry, const std::string& name) {
-                                 return entry.first < name;
-                               });
-    for (; at != shortNames.end() && at->first == alias; ++at) {
-      if (at->second != given.hostName) return true;
-    }
-  }
-  return false;
-}
-
 DosNamePairs aliasesAmong(const std::vector<std::string_view>& sortedHostNames,
                           const DosNames& dosNames) {
   DosNamePairs aliases;

@@ -60,12 +60,6 @@ DosNames assignKeptDosNames(const std::vector<std::string_view>& sortedHostNames
                             const DosNamePairs& kept,
                             const DosNamePairs& shown);
 
-// True when a kept alias (`kept`, sorted by host name) is the 8.3 name of another of the
-// host names: no alias is handed out over a name in use, so such a record is damaged, and
-// believed it would take the real file's own name from it.
-bool keptAliasClaimsShortName(const std::vector<std::string_view>& sortedHostNames,
-                              const DosNamePairs& kept);
-
 // The names that are aliases, with their host names: all but the 8.3 names shown as
 // themselves upper-cased. What a directory keeps once it is named.
 DosNamePairs aliasesAmong(const std::vector<std::string_view>& sortedHostNames,

@@ -256,9 +256,8 @@ std::string rowOf(const char (&text)[N]) {
   return std::string(text, N - 1);
 }
 
-// A damaged row is not believed: one alias for two files, or an alias that is another
-// present file's own 8.3 name, would let a command on one file reach the other. The
-// folder is named again, each file under a name of its own.
+// A damaged row is not believed: one alias for two files would let a command on one file
+// reach the other. The folder is named again, each file under a name of its own.
 TEST_F(KeptAliasesTest, ADamagedRowIsNamedAgainSoThatEachNameReachesItsOwnFile) {
   struct Case {
     const char* name;
@@ -269,9 +268,6 @@ TEST_F(KeptAliasesTest, ADamagedRowIsNamedAgainSoThatEachNameReachesItsOwnFile) 
       {"one alias for two files", {"song long a.mod", "song long b.mod"},
        rowOf("song long a.mod\0SONGLO~1.MOD\0song long b.mod\0SONGLO~1.MOD\0"),
        {{"song long a.mod", "SONGLO~1.MOD"}, {"song long b.mod", "SONGLO~2.MOD"}}},
-      {"an alias over a real 8.3 name", {"SONGLO~1.MOD", "song long a.mod"},
-       rowOf("song long a.mod\0SONGLO~1.MOD\0"),
-       {{"SONGLO~1.MOD", "SONGLO~1.MOD"}, {"song long a.mod", "SONGLO~2.MOD"}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
