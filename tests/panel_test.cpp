@@ -37,8 +37,9 @@ TEST(Panel, EditEveryItemPlayWithThemAndFindThemAgain) {
   ShellRun edit = world.run({"-ns", "C:\\MODS"}, std::string(kEditEveryItem) + " Left Enter Tab Dump Esc");
   EXPECT_EQ(edit.exitStatus, 0);
   std::string song = (world.root() / "MODS" / "A.MOD").string();
+  // Looping is delivered Off, so its edit turns it On: no -l.
   EXPECT_NE(edit.output.find("args: " + song +
-                             " -c1 -p200 -i7 -d1 -s43 -n60 -f10 -l -o -8 -g -gt -a63 -t4096 -e -b -w"),
+                             " -c1 -p200 -i7 -d1 -s43 -n60 -f10 -o -8 -g -gt -a63 -t4096 -e -b -w"),
             std::string::npos)
       << edit.output;
   std::string saved = world.read("HOME/VORIREVA.CFG");  // 4096 leaves the low byte 0

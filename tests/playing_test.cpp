@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <utility>
 
 #include "demo/demo_songs.h"
 #include "shell_run.h"
@@ -89,6 +90,81 @@ TEST(Playing, SwapCycleComesBackToTheListAndCounts) {
   EXPECT_EQ(run.dumps[0].textAt(4, 6, 9), "SONG1.MOD");
   EXPECT_EQ(run.dumps[0].textAt(5, 6, 9), "SONG4.STM");
   EXPECT_FALSE(exists(world, "HOME/VORIREVA.$$2"));  // read and removed by the restore
+}
+
+// C:\MODS with `count` real songs S001.MOD ..., the delivered settings, rendered for a
+// second each.
+ShellWorld albumOf(int count) {
+  ShellWorld world;
+  std::string bytes;
+  for (const auto& song : demo::demoSongFiles())
+    if (song.name == "SONG1.MOD") bytes = song.bytes;
+  for (int k = 1; k <= count; ++k) {
+    std::string number = std::to_string(k);
+    world.write("MODS/S" + std::string(3 - number.size(), '0') + number + ".MOD", bytes);
+  }
+  world.environment["ZEM_SECONDS"] = "1";
+  world.environment["ZEM_OUTPUT"] = "null";
+  return world;
+}
+
+std::string downs(int count) {
+  std::string keys;
+  for (int k = 0; k < count; ++k) keys += "Down ";
+  return keys;
+}
+
+// The bar on `name` at page row `row`.
+void expectBar(const ScreenDump& screen, int row, const std::string& name) {
+  EXPECT_EQ(screen.textAt(3 + row, 6, static_cast<int>(name.size())), name);
+  EXPECT_EQ(screen.attributeAt(3 + row, 6), 127) << name;
+}
+
+// Through the real swapper the list comes back where it was left: on the song played, on
+// its page row, and with the tags; a tagged list comes back on the song it ended on.
+TEST(Playing, TheListComesBackWhereItWasLeft) {
+  ShellWorld world = albumOf(300);
+  ShellRun run = world.run({"C:\\MODS"}, downs(149) + "Enter Dump Down Enter Dump");
+  ASSERT_EQ(run.dumps.size(), 2u);
+  EXPECT_EQ(occurrences(run.output, "Playing 1 of 1: C:\\MODS\\S150.MOD"), 1u) << run.output;
+  EXPECT_EQ(occurrences(run.output, "Playing 1 of 1: C:\\MODS\\S151.MOD"), 1u) << run.output;
+  expectBar(run.dumps[0], 40, "S150.MOD");
+  expectBar(run.dumps[1], 40, "S151.MOD");
+  EXPECT_EQ(run.dumps[1].textAt(4, 6, 8), "S112.MOD");  // the page as it was
+
+  ShellWorld tagged = albumOf(5);
+  ShellRun list = tagged.run({"C:\\MODS"}, "Space Space Space Home Enter Dump");
+  ASSERT_EQ(list.dumps.size(), 1u);
+  EXPECT_NE(list.output.find("Playing 3 of 3: C:\\MODS\\S003.MOD"), std::string::npos) << list.output;
+  expectBar(list.dumps[0], 3, "S003.MOD");
+  for (auto [row, tag] : {std::pair{4, "1  "}, {5, "2  "}, {6, "3  "}, {7, "   "}})
+    EXPECT_EQ(list.dumps[0].textAt(row, 3, 3), tag) << row;
+  for (const char* left : {"HOME/VORIREVA.$$2", "HOME/VORIREVA.$$3", "HOME/VORIREVA.$$4"})
+    EXPECT_FALSE(exists(tagged, left)) << left;
+}
+
+// P plays the folder from the selected song on, as an album, and the list comes back on
+// the last song; under -ns too.
+TEST(Playing, PPlaysOnFromTheSelectedSong) {
+  for (const char* option : {"", "-ns"}) {
+    ShellWorld world = albumOf(12);
+    std::vector<std::string> arguments = {"C:\\MODS"};
+    if (*option) arguments.insert(arguments.begin(), option);
+    ShellRun run = world.run(arguments, downs(9) + "\"P\" Dump");
+    size_t at = 0;
+    for (const char* played : {"Playing 1 of 3: C:\\MODS\\S010.MOD", "Playing 2 of 3: C:\\MODS\\S011.MOD",
+                               "Playing 3 of 3: C:\\MODS\\S012.MOD"}) {
+      at = run.output.find(played, at);
+      EXPECT_NE(at, std::string::npos) << option << " " << played << "\n" << run.output;
+    }
+    EXPECT_EQ(occurrences(run.output, "Playing "), 3u) << run.output;
+    ASSERT_EQ(run.dumps.size(), 1u) << option;
+    expectBar(run.dumps[0], 12, "S012.MOD");
+    // Removed after a direct play; a swap-out leaves it, as it leaves a tagged list's.
+    if (*option) {
+      EXPECT_FALSE(exists(world, "HOME/VORIREVA.@@@"));
+    }
+  }
 }
 
 TEST(Playing, QuitAfterASwapEndsTheCycle) {

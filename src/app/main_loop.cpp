@@ -2,7 +2,9 @@
 
 #include <utility>
 
+#include "app/play_on.h"
 #include "catalogue/directory.h"
+#include "catalogue/list_place.h"
 #include "catalogue/sort.h"
 #include "catalogue/titles.h"
 #include "config/settings_file.h"
@@ -65,9 +67,14 @@ class MainLoop {
     return LoopState::MainScreen;
   }
 
+  // A list restored after a swap-out comes back where it was left; one read again after
+  // a command, where it was before the command.
   LoopState mainScreen() {
     drawFrame(s_.console);
-    loadCatalogue(s_.catalogue, s_.state, s_.settings, s_.files, s_.commands, s_.console);
+    KeptPlace kept =
+        loadCatalogue(s_.catalogue, s_.state, s_.settings, s_.files, s_.commands, s_.console);
+    KeptPlace beforeScan = std::exchange(placeAfterScan_, {});
+    putBack(kept.place || kept.lastSong ? kept : beforeScan, s_.catalogue, s_.state, s_.tags);
     if (pendingMessage_.empty() && s_.aliasListener != nullptr) {
       pendingMessage_ = s_.aliasListener->takeNotice();
     }
@@ -131,6 +138,7 @@ class MainLoop {
       return LoopState::KeyLoop;
     }
     if (key.isPlain('N')) return newDirectory();
+    if (key.isPlain('P')) return selectedHasSize() ? playOn() : LoopState::KeyLoop;
     return LoopState::KeyLoop;
   }
 
@@ -173,22 +181,51 @@ class MainLoop {
     const int16_t selected = s_.state.selectedIndex;
     if (s_.settings.screenHeight == kAutoScreenHeight)  // the launch rows come from the song
       keepStatistics(identifyModule(s_.console, s_.files, s_.catalogue, selected));
-    if (isArchiveName(s_.catalogue.entry(selected).fileName))
-      return launchOrStay(zoomIn(s_.console, s_.catalogue, s_.files, s_.commands, selected));
+    if (isArchiveName(s_.catalogue.entry(selected).fileName)) return openArchive(selected);
     return playSelection();
+  }
+
+  // The archive's folder is left with its place, for the zoom-out to put back.
+  LoopState openArchive(int16_t entry) {
+    ListPlace outside = takePlace(s_.catalogue, s_.state, s_.tags);
+    auto command = zoomIn(s_.console, s_.catalogue, s_.files, s_.commands, entry);
+    if (!command) return LoopState::KeyLoop;
+    placeOutsideArchive_ = std::move(outside);
+    extracting_ = true;
+    return launch(std::move(*command), CommandKind::FileWork);
+  }
+
+  // P: the selected song and the songs after it, or the tagged ones from it on.
+  LoopState playOn() {
+    const int16_t selected = s_.state.selectedIndex;
+    TagList songs = playOnSongs(s_.catalogue, s_.tags, selected);
+    if (songs.empty()) return LoopState::KeyLoop;
+    if (s_.settings.screenHeight == kAutoScreenHeight)
+      keepStatistics(identifyModule(s_.console, s_.files, s_.catalogue, songs.element(1)));
+    return playList(songs);
+  }
+
+  // The songs through the list file; the player notes where it ended.
+  LoopState playList(const TagList& songs) {
+    forgetLastSong(s_.files);
+    if (!writeListFile(s_.console, s_.files, s_.catalogue, songs, rowsForLaunch()))
+      return pauseThen(LoopState::MainScreen);
+    playedListFile_ = true;
+    return launch(buildPlayerCommand(s_.settings, s_.catalogue, s_.state.selectedIndex, true),
+                  CommandKind::Player);
   }
 
   // The selected song, or the tagged songs through the list file.
   LoopState playSelection() {
-    bool playList = !s_.tags.empty();
-    if (playList && !writeListFile(s_.console, s_.files, s_.catalogue, s_.tags, rowsForLaunch()))
-      return pauseThen(LoopState::MainScreen);
-    return launch(buildPlayerCommand(s_.settings, s_.catalogue, s_.state.selectedIndex, playList),
+    if (!s_.tags.empty()) return playList(s_.tags);
+    forgetLastSong(s_.files);
+    return launch(buildPlayerCommand(s_.settings, s_.catalogue, s_.state.selectedIndex, false),
                   CommandKind::Player);
   }
 
   LoopState zoomOut() {
     pendingMessage_ = zem::zoomOut(s_.console, s_.catalogue, s_.files, s_.commands);
+    if (placeOutsideArchive_) placeAfterScan_.place = std::exchange(placeOutsideArchive_, {});
     return LoopState::Scan;
   }
 
@@ -225,11 +262,19 @@ class MainLoop {
     return LoopState::AfterCommand;
   }
 
+  // A list read again keeps the bar and the tags on their entries, and after a player
+  // the bar goes to the song it ended on. An extraction's folder is new: from its top.
   LoopState afterCommand() {
     if (auto next = continueTaggedRun(fileCommands()))
       return launch(std::move(*next), CommandKind::FileWork);
-    if (s_.catalogue.archiveMode || std::exchange(listStale_, false)) return LoopState::Scan;
-    if (playedTaggedList()) {
+    std::optional<std::string> lastSong = songThePlayerEndedOn();
+    if (std::exchange(extracting_, false)) return LoopState::Scan;
+    if (s_.catalogue.archiveMode || std::exchange(listStale_, false)) {
+      placeAfterScan_ = {takePlace(s_.catalogue, s_.state, s_.tags), lastSong};
+      return LoopState::Scan;
+    }
+    if (lastSong) selectSong(*lastSong, s_.catalogue, s_.state);
+    if (std::exchange(playedListFile_, false) && pendingKind_ == CommandKind::Player) {
       s_.console.setBackground(0);
       return launch(kListFileRemoval, CommandKind::ShellFile);
     }
@@ -238,9 +283,12 @@ class MainLoop {
     return LoopState::MainScreen;
   }
 
-  // The command just run was the player's, with the list file of the tagged songs.
-  bool playedTaggedList() const {
-    return !s_.tags.empty() && pendingKind_ == CommandKind::Player;
+  // What the player run just now noted as its last song; the note goes.
+  std::optional<std::string> songThePlayerEndedOn() {
+    if (pendingKind_ != CommandKind::Player) return std::nullopt;
+    std::optional<std::string> song = readLastSong(s_.files);
+    forgetLastSong(s_.files);
+    return song;
   }
 
   // Entered twice: before the settings are saved, and again after the save.
@@ -252,7 +300,8 @@ class MainLoop {
     }
     swapOutInProgress_ = false;
     if (!saveError_.empty()) s_.console.writeLine(saveError_);
-    if (!swap_.finish(s_.console, s_.files, s_.catalogue, s_.state.pendingCommand))
+    if (!swap_.finish(s_.console, s_.files, s_.catalogue,
+                      takePlace(s_.catalogue, s_.state, s_.tags), s_.state.pendingCommand))
       return pauseThen(LoopState::MainScreen);
     s_.console.keepPlaceForRestart();
     end_.startSwapper = !s_.swapperWaits;
@@ -284,6 +333,10 @@ class MainLoop {
   std::optional<TaggedRun> taggedRun_;
   std::optional<PendingRename> rename_;
   bool listStale_ = false;  // a file command failed: the list is read again
+  bool extracting_ = false;  // the command is an archive's extraction
+  bool playedListFile_ = false;  // the player was given VORIREVA.@@@
+  KeptPlace placeAfterScan_;  // where the next reading of the list puts the bar and tags
+  std::optional<ListPlace> placeOutsideArchive_;
   std::string pendingMessage_;  // for the message area once the list is loaded
   LoopEnd end_;
   SwapOut swap_;

@@ -10,6 +10,7 @@
 #include "app/main_loop.h"
 #include "app/shell.h"
 #include "catalogue/directory.h"
+#include "catalogue/list_place.h"
 #include "config/effect_names.h"
 #include "config/settings_file.h"
 #include "console/console_factory.h"
@@ -66,14 +67,15 @@ int runShell(int argc, char** argv) {
   // swapper holds.
   HomeLock lock = swapperWaiting ? HomeLock() : HomeLock::take();
   std::unique_ptr<Console> console = makeConsole(swapperWaiting);
-  if (lock.inUse()) {
   // From the first listing on, a wait for another program's aliases shows on the screen.
   MessageAreaAliasListener aliasListener(*console);
   files.setAliasStoreListener(&aliasListener);
+  if (lock.inUse()) {
     console->write("Error: Another VORIREVA is running in " + files.currentDirectory() + "!");
     return kExitError;
   }
   exportHomeFolder();
+  exportLastSongFile(std::string(kLastSongFileName));
   removeLeftoverSaves();
   if (!companionFilesPresent(*console, files)) return kExitError;
 
@@ -109,6 +111,7 @@ int runShell(int argc, char** argv) {
     return kExitError;
   LoopEnd end = runMainLoop(shell);
   if (!end.startSwapper) return end.status;
+  files.setAliasStoreListener(nullptr);  // the swapper has no screen: notices go to stderr
   console.reset();  // the terminal is given back, the last screen left on it
   lock.handOverToSwapper();
   becomeSwapper(files);

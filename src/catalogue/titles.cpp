@@ -118,16 +118,20 @@ bool readCatalogue(Catalogue& catalogue, int16_t total, FileSystem& files,
   return complete;
 }
 
-void loadCatalogue(Catalogue& catalogue, const ShellState& state,
-                   const PlayerSettings& settings, FileSystem& files, CommandRunner& commands,
-                   Console& console) {
-  if (!catalogue.needsLoading()) return;
+KeptPlace loadCatalogue(Catalogue& catalogue, const ShellState& state,
+                        const PlayerSettings& settings, FileSystem& files,
+                        CommandRunner& commands, Console& console) {
+  KeptPlace kept;
+  if (!catalogue.needsLoading()) return kept;
   const int16_t total = catalogue.count();
   bool complete = true;
   bool restored = false;
   switch (stateFileChoice(catalogue, state, files)) {
     case StateFileChoice::Restore:
+      // Read before the restore removes them with the state file.
+      kept = {readPlaceFile(files), readLastSong(files)};
       restored = restoreFromStateFile(catalogue, files, commands, console);
+      if (!restored) kept = {};
       break;
     case StateFileChoice::DiscardAndRead:
       discardStateFile(commands);
@@ -142,6 +146,7 @@ void loadCatalogue(Catalogue& catalogue, const ShellState& state,
   sortCatalogue(catalogue, sortKeyFor(settings));
   clearMessageArea(console);
   if (!complete) console.write(kCatalogueFullMessage);
+  return kept;
 }
 
 }  // namespace zem

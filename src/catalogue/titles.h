@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "catalogue/catalogue.h"
+#include "catalogue/list_place.h"
 #include "catalogue/reading_progress.h"
 #include "config/player_settings.h"
 #include "console/console.h"
@@ -43,9 +44,9 @@ bool readCatalogue(Catalogue& catalogue, int16_t total, FileSystem& files,
 
 // The load step of the main screen: nothing unless the catalogue still needs loading;
 // otherwise fills it from the state file or the directory, sorts it and clears the
-// message area.
-void loadCatalogue(Catalogue& catalogue, const ShellState& state,
-                   const PlayerSettings& settings, FileSystem& files, CommandRunner& commands,
-                   Console& console);
+// message area. After a restore, where the list was left (for putBack once sorted).
+KeptPlace loadCatalogue(Catalogue& catalogue, const ShellState& state,
+                        const PlayerSettings& settings, FileSystem& files,
+                        CommandRunner& commands, Console& console);
 
 }  // namespace zem

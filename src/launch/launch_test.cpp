@@ -115,7 +115,8 @@ std::string swapOutBatch(int rows, const std::string& command, PlayerSettings& s
   files.removeFile("ZSWAP.BAT");
   swap.begin(screen.console, settings, rows);
   EXPECT_FALSE(files.fileExists("ZSWAP.BAT"));  // whole, or not at all
-  EXPECT_TRUE(swap.finish(screen.console, files, catalogue, command));
+  ListPlace place{catalogue.currentPath, "B.S3M", 2, {"D.669", "A.MOD"}};
+  EXPECT_TRUE(swap.finish(screen.console, files, catalogue, place, command));
   EXPECT_EQ(screen.text(1, 1, 15), "Swapping out...");
   return files.contents("ZSWAP.BAT").value_or("(none)");
 }
@@ -134,6 +135,8 @@ TEST(SwapOut, BatchLinesCounterAndStateFile) {
   auto state = files.contents("VORIREVA.$$2");
   ASSERT_TRUE(state);
   EXPECT_EQ(state->substr(0, 18), "C:\\MUSIC\\\r\n 0 \r\n\r\n");
+  // The list's place beside it, in its own file: the state file keeps its layout.
+  EXPECT_EQ(files.contents("VORIREVA.$$3"), "C:\\MUSIC\\\r\nB.S3M\r\n2\r\nD.669\r\nA.MOD\r\n");
 }
 
 TEST(SwapOut, ABatchThatCannotBeWrittenStopsTheHandOver) {
@@ -145,7 +148,7 @@ TEST(SwapOut, ABatchThatCannotBeWrittenStopsTheHandOver) {
   TestScreen screen;
   SwapOut swap;
   swap.begin(screen.console, settings, 50);
-  EXPECT_FALSE(swap.finish(screen.console, files, catalogue, "ZEM.EXE X.MOD"));
+  EXPECT_FALSE(swap.finish(screen.console, files, catalogue, ListPlace{}, "ZEM.EXE X.MOD"));
   EXPECT_EQ(screen.text(3, 1, 23), "Cannot write ZSWAP.BAT.");
 }
 

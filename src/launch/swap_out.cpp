@@ -16,11 +16,14 @@ void SwapOut::begin(Console& console, PlayerSettings& settings, int rows) {
 }
 
 bool SwapOut::finish(Console& console, FileSystem& files, const Catalogue& catalogue,
-                     const std::string& command) {
+                     const ListPlace& place, const std::string& command) {
   batch_ += "@" + command + "\r\n";
   if (!writeStateFile(catalogue, files))
     console.writeLine(std::string("Cannot write ") + std::string(kStateFileName) +
                       "; the directory will be read again.");
+  else if (!writePlaceFile(place, files))
+    console.writeLine(std::string("Cannot write ") + std::string(kPlaceFileName) +
+                      "; the list starts at its top.");
   if (files.writeFile(kBatchFileName, batch_)) return true;
   console.writeLine(std::string("Cannot write ") + kBatchFileName + ".");
   return false;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "catalogue/catalogue.h"
+#include "catalogue/list_place.h"
 #include "config/player_settings.h"
 #include "console/console.h"
 #include "platform/file_system.h"
@@ -20,11 +21,12 @@ class SwapOut {
  public:
   // "Swapping out...", one more swap-out counted, the first batch line.
   void begin(Console& console, PlayerSettings& settings, int rows);
-  // The second batch line, "@" and the command; the state file; both written. False,
+  // The second batch line, "@" and the command; the state file with the list's place
+  // beside it; all written. False,
   // with the reason on the screen, when the batch file cannot be written: nothing would
   // run the command then.
   bool finish(Console& console, FileSystem& files, const Catalogue& catalogue,
-              const std::string& command);
+              const ListPlace& place, const std::string& command);
 
  private:
   std::string batch_;

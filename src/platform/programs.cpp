@@ -123,6 +123,10 @@ fs::path homeFolder() {
 
 void exportHomeFolder() { ::setenv(kHomeVariable, kStartFolder.c_str(), 1); }
 
+void exportLastSongFile(const std::string& dosName) {
+  ::setenv(kLastSongVariable, dosName.c_str(), 1);
+}
+
 std::optional<FoundProgram> findDosProgram(DosFileSystem& files, const std::string& word) {
   if (word.empty()) return std::nullopt;
   bool path = looksLikeDosPath(word);

@@ -25,6 +25,11 @@ std::filesystem::path homeFolder();
 // COMMAND.COM that changed its directory) knows the home.
 void exportHomeFolder();
 
+// Where a player started below the shell notes the song it was playing when it ended: a
+// DOS name in its current directory. Unset, as for a player started on its own, no note.
+inline constexpr const char* kLastSongVariable = "ZEM_LAST_SONG";
+void exportLastSongFile(const std::string& dosName);
+
 struct FoundProgram {
   ProgramKind kind = ProgramKind::Host;
   std::filesystem::path hostPath;

@@ -55,6 +55,7 @@ int Player::run() {
   while (waiting_) {
     std::unique_ptr<Decoder> song = std::move(waiting_);
     index_ = waitingIndex_;
+    started_ = true;
     ui_.songStarted({songs_[index_], setup_.songName ? setup_.songName(songs_[index_]) : lastComponent(songs_[index_]),
                      song->info(), index_ + 1, songs_.size()});
     ui_.update(status(*song, false));
@@ -64,6 +65,11 @@ int Player::run() {
   }
   output_.finish();
   return failed_ ? kSongFailed : kPlayedAll;
+}
+
+std::optional<std::string> Player::lastSong() const {
+  if (!started_) return std::nullopt;
+  return songs_[index_];
 }
 
 void Player::checkEffect() {

@@ -44,6 +44,8 @@ class Player {
   void setCommandStarter(std::function<void()> starter) { startCommand_ = std::move(starter); }
 
   int run();
+  // The song that was playing when run() ended; nothing when none could start.
+  std::optional<std::string> lastSong() const;
 
   // The rate actually rendered: the option's rate within what the engine can do.
   static int renderRate(Engine engine, int samplingRate);
@@ -77,6 +79,7 @@ class Player {
   std::function<void()> startCommand_;
   std::vector<std::string> songs_;  // in the playing order
   size_t index_ = 0;                // the song playing
+  bool started_ = false;            // a song has started
   // The song to play next, already opened, and its place.
   std::unique_ptr<Decoder> waiting_;
   size_t waitingIndex_ = 0;

@@ -81,6 +81,14 @@ void reportMessages(const std::string& program, const std::vector<std::string>& 
   }
 }
 
+// For the shell that started the player: the song it ended on, so that its list comes
+// back there.
+void noteLastSong(zem::DosFileSystem& files, const zem::Player& player) {
+  const char* note = std::getenv(zem::kLastSongVariable);
+  std::optional<std::string> song = player.lastSong();
+  if (note && *note && song) files.writeFile(note, *song + "\r\n");
+}
+
 int playLive(zem::PlayerSetup& setup, zem::DosFileSystem& files, zem::AudioOutput& output,
              const zem::ProgramIdentity& program) {
   std::vector<std::string> messages;
@@ -109,6 +117,7 @@ int playLive(zem::PlayerSetup& setup, zem::DosFileSystem& files, zem::AudioOutpu
     zem::Player player(setup, files, output, screen);
     player.setCommandStarter([&] { screen.runCommand(); });
     status = player.run();
+    noteLastSong(files, player);
     messages = screen.messages();
     // An empty screen with the cursor at the top: whatever follows starts on a clean line.
     console->setColours(7, 0);
@@ -173,7 +182,10 @@ int play(int argc, char** argv) {
   }
   if (choice.output->isLive() && !screenSwitchedOff()) return playLive(setup, files, *choice.output, program);
   zem::TextReport report(std::cout, std::cerr);
-  return zem::Player(setup, files, *choice.output, report).run();
+  zem::Player player(setup, files, *choice.output, report);
+  int status = player.run();
+  noteLastSong(files, player);
+  return status;
 }
 
 int main(int argc, char** argv) {
