@@ -239,7 +239,26 @@ std::optional<DosNamedEntry> probeOpaque(DosFolder& folder, const std::string& n
   return std::nullopt;
 }
 
+// The position of a host name among the sorted entries.
+std::optional<size_t> sortedIndexOf(const DosDirectoryNames& names, std::string_view hostName) {
+  size_t low = 0;
+  size_t high = names.size();
+  while (low < high) {
+    size_t middle = low + (high - low) / 2;
+    if (names.at(middle).hostName < hostName) low = middle + 1;
+    else high = middle;
+  }
+  if (low < names.size() && names.at(low).hostName == hostName) return low;
+  return std::nullopt;
+}
+
 }  // namespace
+
+bool DosFolder::isRemoved(const DosNamedEntry& entry) const {
+  if (removed.empty()) return false;
+  auto index = sortedIndexOf(names, entry.hostName);
+  return index && removed[*index];
+}
 
 DosDirectoryCache::DosDirectoryCache(std::optional<std::filesystem::path> aliasStore)
     : aliases_(std::move(aliasStore)) {}
@@ -335,8 +354,36 @@ DosFound DosDirectoryCache::find(const DosFolderPtr& folder, const std::string& 
   auto entry = folder->opaque ? probeOpaque(*folder, name, exactHost)
                : exactHost    ? folder->names.findHost(name)
                               : folder->names.find(name);
-  if (!entry) return {};
+  if (!entry || folder->isRemoved(*entry)) return {};
   return {folder, *entry};
+}
+
+// The folder's signature before and after the unlink tells that the reading still holds
+// every other entry; a change by another process in between would be hidden in the new
+// one, so the folder counts as racy and the next listing reads it again. Its history
+// keeps the removed names until that reading, which names the folder as one reading
+// after the removals would have (with the store: keeps the change once, not per file).
+bool DosDirectoryCache::unlinkIn(const DosFolderPtr& folder, const DosNamedEntry& entry) {
+  struct stat st{};
+  bool current = !folder->superseded && !folder->opaque &&
+                 fstat(folder->descriptor, &st) == 0 && st.st_nlink > 0 &&
+                 signatureOf(st) == folder->signature;
+  if (unlinkat(folder->descriptor, entry.hostName.data(), 0) != 0) {
+    int error = errno;
+    if (error == ENOENT) drop(folder->hostPath);  // gone meanwhile: the reading is stale
+    errno = error;
+    return false;
+  }
+  auto index = current ? sortedIndexOf(folder->names, entry.hostName) : std::nullopt;
+  if (!index || fstat(folder->descriptor, &st) != 0) {
+    drop(folder->hostPath);
+    return true;
+  }
+  if (folder->removed.empty()) folder->removed.assign(folder->names.size(), false);
+  folder->removed[*index] = true;
+  folder->signature = signatureOf(st);
+  folder->racy = true;
+  return true;
 }
 
 // The signature is the one taken before reading: a change during the reading makes the

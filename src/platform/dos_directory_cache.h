@@ -54,6 +54,12 @@ struct DosFolder {
   DosDirectoryNames names;
   std::vector<uint32_t> readOrder;  // readdir position -> entry, to spot an unchanged reading
   std::deque<std::string> probed;   // host and DOS names found in an opaque folder
+  // Files this process removed since the reading, by sorted position: removing a file
+  // keeps the reading, so a folder emptied file by file is not read again each time.
+  // Lookups pass them by; a listing reads such a folder again, as it is racy.
+  std::vector<bool> removed;
+
+  bool isRemoved(const DosNamedEntry& entry) const;
 };
 
 using DosFolderPtr = std::shared_ptr<DosFolder>;
@@ -104,6 +110,11 @@ class DosDirectoryCache {
 
   // Drops what is known about a directory the caller has just changed.
   void forget(const std::string& hostDirectory);
+
+  // Unlinks a regular file found in `folder`. When nothing else changed the folder since
+  // its reading, the reading stays, less the file; else the folder is forgotten. False,
+  // errno set, when the host refused.
+  bool unlinkIn(const DosFolderPtr& folder, const DosNamedEntry& entry);
 
  private:
   DosFolderPtr reread(const std::string& hostDirectory, const DosFolderPtr& previous,

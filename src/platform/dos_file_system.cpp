@@ -375,7 +375,7 @@ class DosFolderReader : public FolderReader {
 
   std::optional<FileHeader> readHeader(const std::string& name, size_t count) override {
     auto entry = folder_->names.find(name);
-    if (!entry) return std::nullopt;
+    if (!entry || folder_->isRemoved(*entry)) return std::nullopt;
     HostDescriptor fd(openat(folder_->descriptor, entry->hostName.data(), O_RDONLY | O_CLOEXEC));
     if (!fd.valid()) return std::nullopt;
     auto length = regularFileLength(fd.get());
@@ -437,13 +437,22 @@ bool DosFileSystem::writeFile(const std::string& path, const std::string& bytes)
   return written;
 }
 
+// A regular file of a folder read before goes through that folder's reading, which stays
+// without it: a folder emptied file by file is read once, not once per file. No folder's
+// name changes with it, so what walks resolved stays true as well.
 bool DosFileSystem::removeFile(const std::string& path) {
-  auto host = impl_->resolveHost(path, Impl::Trust::Walk);
-  if (!host) return false;
+  auto located = impl_->resolve(path, Impl::Trust::Walk);
+  if (!located) return false;
+  const auto& host = located->host;
   struct stat st{};
-  if (lstat(host->c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
-  bool removed = unlink(host->c_str()) == 0;
-  impl_->changed(hostParentOf(*host));
+  if (lstat(host.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
+  if (located->folder && S_ISREG(st.st_mode)) {
+    if (impl_->cache.unlinkIn(located->folder, located->entry)) return true;
+    if (errno == ENOENT) impl_->changed(hostParentOf(host));
+    return false;
+  }
+  bool removed = unlink(host.c_str()) == 0;
+  impl_->changed(hostParentOf(host));
   return removed;
 }
 

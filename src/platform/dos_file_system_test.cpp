@@ -510,6 +510,62 @@ TEST_F(DosAliasDeletionTest, DeletingByListedAliasesRemovesExactlyThoseFiles) {
   EXPECT_EQ(run("DEL SONGLO~1.MOD"), "File not found\n");
 }
 
+// With the alias store, as the shell runs: a pattern's DEL, a DEL by alias and one by host
+// name remove exactly their files while the folder is kept between them; a read-only match
+// stays; the files left keep their aliases in this process and the next, and a removed
+// alias no longer stands for its file (a new file by that name is made as written).
+TEST(DosKeptDeletionTest, DeletesExactlyTheNamedFilesAndTheRestKeepTheirAliases) {
+  testing::TempDir music;
+  testing::TempDir state;
+  auto store = state.path() / "aliases.db";
+  for (const char* name : {"Song Long A.mod", "Song Long B.txt", "Song Long C.mod",
+                           "Song Long D.txt", "Song Long E.mod", "Song Long F.txt",
+                           "Song Long R.mod", "NOTE.TXT"}) {
+    music.write(name, name);
+  }
+  fs::permissions(music.path() / "Song Long R.mod", fs::perms::owner_read | fs::perms::group_read);
+  DosFileSystem dos{{{'C', music.path()}}, store};
+  testing::RecordingTerminal terminal;
+  Interpreter interpreter(dos, terminal);
+  auto run = [&](const std::string& line) {
+    std::FILE* in = testing::fileWith("");
+    std::FILE* out = std::tmpfile();
+    interpreter.runLine(line, fileno(in), fileno(out));
+    std::string text = testing::readAll(out);
+    std::fclose(in);
+    std::fclose(out);
+    return text;
+  };
+  using Aliases = std::map<std::string, std::string>;
+  EXPECT_EQ(aliasesOf(dos), (Aliases{{"NOTE.TXT", "NOTE.TXT"},
+                                     {"Song Long A.mod", "SONGLO~1.MOD"},
+                                     {"Song Long B.txt", "SONGLO~1.TXT"},
+                                     {"Song Long C.mod", "SONGLO~2.MOD"},
+                                     {"Song Long D.txt", "SONGLO~2.TXT"},
+                                     {"Song Long E.mod", "SONGLO~3.MOD"},
+                                     {"Song Long F.txt", "SONGLO~3.TXT"},
+                                     {"Song Long R.mod", "SONGLO~4.MOD"}}));
+  EXPECT_EQ(run("DEL C:\\*.MOD"), "Access denied - C:\\SONGLO~4.MOD\n");
+  EXPECT_EQ(run("DEL C:\\SONGLO~2.TXT"), "");
+  EXPECT_EQ(run("DEL \"C:\\Song Long F.txt\""), "");
+  EXPECT_EQ(run("DEL C:\\SONGLO~3.MOD"), "File not found\n");
+  EXPECT_EQ(run("ECHO new > C:\\SONGLO~1.MOD"), "");
+
+  std::set<std::string> left;
+  for (const auto& entry : fs::directory_iterator(music.path()))
+    left.insert(entry.path().filename().string());
+  EXPECT_EQ(left, (std::set<std::string>{"NOTE.TXT", "SONGLO~1.MOD", "Song Long B.txt",
+                                         "Song Long R.mod"}));
+  const Aliases kept{{"NOTE.TXT", "NOTE.TXT"},
+                     {"SONGLO~1.MOD", "SONGLO~1.MOD"},
+                     {"Song Long B.txt", "SONGLO~1.TXT"},
+                     {"Song Long R.mod", "SONGLO~4.MOD"}};
+  EXPECT_EQ(aliasesOf(dos), kept);
+  DosFileSystem next{{{'C', music.path()}}, store};
+  EXPECT_EQ(aliasesOf(next), kept);
+  EXPECT_EQ(next.readFile("C:\\SONGLO~1.TXT"), "Song Long B.txt");
+}
+
 // Puts a folder's modification time back, as if a change had fallen into the same
 // timestamp tick as the reading before it.
 void restoreModified(const fs::path& folder, const struct stat& before) {
@@ -529,6 +585,29 @@ TEST_F(DosFileSystemTest, ChangesWithinOneTimestampTickAreFoundWhileRacy) {
   temp.write("LATE.MOD", "late");
   restoreModified(temp.path(), before);
   EXPECT_EQ(dos.listPlainFiles("C:\\*.*"), (Names{"LATE.MOD", "NEW.MOD", "OLD.MOD"}));
+}
+
+// A delete keeps the folder's reading, yet another program may change the folder within the
+// same timestamp tick: a listing reads it again, and so does a lookup that misses.
+TEST_F(DosFileSystemTest, AChangeWithinTheTickOfADeleteIsFound) {
+  for (const char* name : {"A.MOD", "B.MOD", "C.MOD"}) temp.write(name, name);
+  ageFolder(temp.path());
+  EXPECT_EQ(dos.listPlainFiles("C:\\*.*"), (Names{"A.MOD", "B.MOD", "C.MOD"}));
+  ASSERT_TRUE(dos.removeFile("C:\\A.MOD"));
+  struct stat after{};
+  ASSERT_EQ(stat(temp.path().c_str(), &after), 0);
+  temp.write("NEW.MOD", "new");
+  restoreModified(temp.path(), after);
+  EXPECT_EQ(dos.listPlainFiles("C:\\*.*"), (Names{"B.MOD", "C.MOD", "NEW.MOD"}));
+
+  ageFolder(temp.path());
+  EXPECT_EQ(dos.listPlainFiles("C:\\*.*"), (Names{"B.MOD", "C.MOD", "NEW.MOD"}));
+  ASSERT_TRUE(dos.removeFile("C:\\B.MOD"));
+  ASSERT_EQ(stat(temp.path().c_str(), &after), 0);
+  temp.write("LATE.MOD", "late");
+  restoreModified(temp.path(), after);
+  EXPECT_EQ(dos.readFile("C:\\LATE.MOD"), "late");
+  EXPECT_FALSE(dos.fileExists("C:\\B.MOD"));
 }
 
 TEST_F(DosFileSystemTest, DosPathOfHostPaths) {
