@@ -32,27 +32,38 @@ void reportMissingDirectory(Console& console) {
   clearMessageArea(console);
 }
 
-// The scratch file is HI. An entry of that name is the user's: a folder would make
-// "del hi" ask about every file in it, a file would be lost. The next free name of
-// HI1 .. HI99 is taken instead.
+// The scratch file is the process's own: HI and six hex digits of its id (a process id
+// stays below 2^22), a plain 8.3 name, so two shells started at once in one folder never
+// take or remove each other's. An entry of that name is the user's: a folder would make
+// "del" ask about every file in it, a file would be lost. The same name with the next
+// free extension of .1 .. .99 is taken instead.
 constexpr int kScratchAlternatives = 99;
 
 bool nameTaken(FileSystem& files, const std::string& name) {
   return files.fileExists(name) || files.directoryExists(name);
 }
 
-std::optional<std::string> freeScratchName(FileSystem& files) {
-  if (!nameTaken(files, "hi")) return "hi";
+std::string scratchStem(uint32_t processId) {
+  constexpr char kDigits[] = "0123456789abcdef";
+  std::string stem = "hi";
+  for (int shift = 20; shift >= 0; shift -= 4) stem += kDigits[(processId >> shift) & 0xF];
+  return stem;
+}
+
+std::optional<std::string> freeScratchName(FileSystem& files, uint32_t processId) {
+  const std::string stem = scratchStem(processId);
+  if (!nameTaken(files, stem)) return stem;
   for (int n = 1; n <= kScratchAlternatives; ++n) {
-    std::string name = "hi" + std::to_string(n);
+    std::string name = stem + "." + std::to_string(n);
     if (!nameTaken(files, name)) return name;
   }
   return std::nullopt;
 }
 
 // What IF EXIST dir\*.* finds, asked through the interpreter with the scratch file.
-bool folderHoldsAFile(const std::string& dir, FileSystem& files, CommandRunner& commands) {
-  std::optional<std::string> scratch = freeScratchName(files);
+bool folderHoldsAFile(const std::string& dir, FileSystem& files, CommandRunner& commands,
+                      uint32_t processId) {
+  std::optional<std::string> scratch = freeScratchName(files, processId);
   // What the interpreter's IF EXIST would have found, when no scratch name is free.
   if (!scratch) return !files.listPlainFiles(dir + "*.*").empty();
   // Quoted, the typed text can only ever name the directory tested; the wildcard after
@@ -79,10 +90,11 @@ std::string normaliseDirectory(std::string_view directory) {
   return result;
 }
 
-bool directoryExists(const std::string& dir, FileSystem& files, CommandRunner& commands) {
+bool directoryExists(const std::string& dir, FileSystem& files, CommandRunner& commands,
+                     uint32_t processId) {
   // IF EXIST dir\*.* finds no file in a folder that holds none; such a folder is there all
   // the same.
-  return folderHoldsAFile(dir, files, commands) || files.directoryExists(dir);
+  return folderHoldsAFile(dir, files, commands, processId) || files.directoryExists(dir);
 }
 
 bool isSongFileName(std::string_view name) {

@@ -3,6 +3,7 @@
 // scan that gives a fresh catalogue its entries.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,6 +12,7 @@
 #include "console/console.h"
 #include "platform/command_runner.h"
 #include "platform/file_system.h"
+#include "platform/process_id.h"
 #include "state/shell_state.h"
 #include "state/tag_list.h"
 
@@ -41,10 +43,13 @@ std::optional<std::string> askNewDirectory(FileSystem& files, CommandRunner& com
 std::string normaliseDirectory(std::string_view directory);
 
 // True when at least one file matches dir followed by *.*, or else when dir is a folder
-// (one without files counts too). The file test uses the scratch file HI of the current
-// directory and removes it again; when an entry named HI is there already, a free name
-// HI1 .. HI99 instead, so nothing of the user's is ever asked about or removed.
-bool directoryExists(const std::string& dir, FileSystem& files, CommandRunner& commands);
+// (one without files counts too). The file test uses a scratch file of the current
+// directory that is the process's own, HI and the process id in six hex digits (HI0004D2),
+// and removes it again, so two shells starting at once never remove each other's; when
+// an entry of that name is there already, a free name with an extension .1 .. .99
+// instead, so nothing of the user's is ever asked about or removed.
+bool directoryExists(const std::string& dir, FileSystem& files, CommandRunner& commands,
+                     uint32_t processId = currentProcessId());
 
 // The last three characters (or the whole shorter name) occur in the run-together
 // extension text, case as given.

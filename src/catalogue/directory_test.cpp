@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
@@ -69,37 +70,92 @@ struct ExistenceFixture {
   }
 };
 
-TEST(DirectoryExists, AsksTheInterpreterAndAlwaysRemovesTheScratchFile) {
-  ExistenceFixture f;
-  EXPECT_TRUE(directoryExists("C:\\MODS\\", f.files, f.commands));
-  EXPECT_FALSE(directoryExists("C:\\EMPTY\\", f.files, f.commands));
-  EXPECT_EQ(f.commands.lines, (std::vector<std::string>{
-                                  "if exist C:\\MODS\\*.* echo. > hi", "del hi",
-                                  "if exist C:\\EMPTY\\*.* echo. > hi", "del hi"}));
-  // When the test found nothing, HI is made empty so that "del hi" has a file to remove.
-  const auto& log = f.files.log();
-  EXPECT_EQ(std::count(log.begin(), log.end(), "write C:\\HOME\\HI"), 1);
-  EXPECT_FALSE(f.files.fileExists("HI"));
+// The scratch file of the process 42.
+constexpr uint32_t kProcess = 42;
+const std::string kScratch = "hi00002a";
+
+// The scratch file of this process, which the start directory and N test with.
+std::string ownScratch() {
+  char name[16];
+  std::snprintf(name, sizeof name, "hi%06x", static_cast<unsigned>(currentProcessId()));
+  return name;
 }
 
-// An entry of the user's named HI, a folder or a file, never takes part in the test: the
-// first free name after it does, and only that file is ever removed.
-TEST(DirectoryExists, AnEntryNamedHiIsLeftAloneForAFreeScratchName) {
+TEST(DirectoryExists, AsksTheInterpreterAndAlwaysRemovesTheScratchFile) {
+  ExistenceFixture f;
+  EXPECT_TRUE(directoryExists("C:\\MODS\\", f.files, f.commands, kProcess));
+  EXPECT_FALSE(directoryExists("C:\\EMPTY\\", f.files, f.commands, kProcess));
+  EXPECT_EQ(f.commands.lines, (std::vector<std::string>{
+                                  "if exist C:\\MODS\\*.* echo. > hi00002a", "del hi00002a",
+                                  "if exist C:\\EMPTY\\*.* echo. > hi00002a", "del hi00002a"}));
+  // When the test found nothing, the scratch file is made empty so that "del" has a file
+  // to remove.
+  const auto& log = f.files.log();
+  EXPECT_EQ(std::count(log.begin(), log.end(), "write C:\\HOME\\HI00002A"), 1);
+  EXPECT_FALSE(f.files.fileExists(kScratch));
+}
+
+// The scratch name is the process's own, in eight plain digits whatever the id.
+TEST(DirectoryExists, TheScratchNameComesFromTheProcessId) {
+  const std::vector<std::pair<uint32_t, std::string>> cases = {
+      {1, "hi000001"}, {0xabcdef, "hiabcdef"}, {4194303, "hi3fffff"}};
+  for (const auto& [process, scratch] : cases) {
+    ExistenceFixture f;
+    directoryExists("C:\\MODS\\", f.files, f.commands, process);
+    EXPECT_EQ(f.commands.lines,
+              (std::vector<std::string>{"if exist C:\\MODS\\*.* echo. > " + scratch,
+                                        "del " + scratch}));
+  }
+}
+
+// Two shells starting at once in one home: the second chooses its scratch name before the
+// first one's IF EXIST has run, and looks at its scratch file after it. With one name for
+// both, the second took the first one's file for its answer (a missing folder found) and
+// removed it.
+TEST(DirectoryExists, TwoInterleavedTestsNeverSeeEachOthersScratchFile) {
+  ExistenceFixture f;
+  auto actOut = f.commands.onCommand;
+  FakeCommandRunner second;
+  std::optional<bool> secondFound;
+  std::string firstScratch;
+  f.commands.onCommand = [&](const std::string& firstLine) {
+    if (secondFound) return actOut(firstLine);
+    second.onCommand = [&](const std::string& line) {
+      actOut(line);
+      if (second.lines.size() == 1) actOut(firstLine);  // the first shell's IF EXIST lands now
+    };
+    secondFound = directoryExists("C:\\EMPTY\\", f.files, second, 43);
+    firstScratch = f.files.contents(kScratch).value_or("gone");
+  };
+  EXPECT_TRUE(directoryExists("C:\\MODS\\", f.files, f.commands, kProcess));
+  EXPECT_EQ(secondFound, false);
+  EXPECT_EQ(firstScratch, "\r\n");
+  EXPECT_EQ(second.lines, (std::vector<std::string>{"if exist C:\\EMPTY\\*.* echo. > hi00002b",
+                                                    "del hi00002b"}));
+  EXPECT_FALSE(f.files.fileExists(kScratch));
+  EXPECT_FALSE(f.files.fileExists("hi00002b"));
+}
+
+// An entry of the user's named as the scratch file, a folder or a file, never takes part
+// in the test: the first free name after it does, and only that file is ever removed.
+// A file HI is the user's like any other.
+TEST(DirectoryExists, AnEntryNamedAsTheScratchFileIsLeftAloneForAFreeName) {
   struct Case {
     std::vector<std::string> taken;  // made before the test, relative to C:\HOME
     std::string scratch;
   };
   const std::vector<Case> cases = {
-      {{"HI\\KEEP.MOD"}, "hi1"},
-      {{"HI"}, "hi1"},
-      {{"HI", "HI1\\A.MOD", "HI2"}, "hi3"},
+      {{"HI00002A\\KEEP.MOD"}, "hi00002a.1"},
+      {{"HI00002A"}, "hi00002a.1"},
+      {{"HI00002A", "HI00002A.1\\A.MOD", "HI00002A.2"}, "hi00002a.3"},
+      {{"HI", "HI1"}, "hi00002a"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.scratch);
     ExistenceFixture f;
     for (const auto& name : c.taken) f.files.addFile(name, "mine");
-    EXPECT_TRUE(directoryExists("C:\\MODS\\", f.files, f.commands));
-    EXPECT_FALSE(directoryExists("C:\\EMPTY\\", f.files, f.commands));
+    EXPECT_TRUE(directoryExists("C:\\MODS\\", f.files, f.commands, kProcess));
+    EXPECT_FALSE(directoryExists("C:\\EMPTY\\", f.files, f.commands, kProcess));
     EXPECT_EQ(f.commands.lines,
               (std::vector<std::string>{"if exist C:\\MODS\\*.* echo. > " + c.scratch,
                                         "del " + c.scratch,
@@ -110,15 +166,20 @@ TEST(DirectoryExists, AnEntryNamedHiIsLeftAloneForAFreeScratchName) {
   }
 }
 
+// Every scratch name of the process taken.
+void takeEveryScratchName(FakeFileSystem& files) {
+  files.addFile("HI00002A", "mine");
+  for (int n = 1; n <= 99; ++n) files.addFile("HI00002A." + std::to_string(n), "mine");
+}
+
 // With every scratch name taken, the listing the interpreter would have made answers.
 TEST(DirectoryExists, NoFreeScratchNameAsksTheListingAndRunsNothing) {
   ExistenceFixture f;
-  f.files.addFile("HI", "mine");
-  for (int n = 1; n <= 99; ++n) f.files.addFile("HI" + std::to_string(n), "mine");
-  EXPECT_TRUE(directoryExists("\\MODS\\", f.files, f.commands));
-  EXPECT_FALSE(directoryExists("C:\\EMPTY\\", f.files, f.commands));
+  takeEveryScratchName(f.files);
+  EXPECT_TRUE(directoryExists("\\MODS\\", f.files, f.commands, kProcess));
+  EXPECT_FALSE(directoryExists("C:\\EMPTY\\", f.files, f.commands, kProcess));
   EXPECT_TRUE(f.commands.lines.empty());
-  EXPECT_EQ(f.files.contents("HI99"), "mine");
+  EXPECT_EQ(f.files.contents("HI00002A.99"), "mine");
 }
 
 // The interpreter finds no file in a folder that holds none; the folder counts all the
@@ -127,16 +188,13 @@ TEST(DirectoryExists, AFolderWithoutFilesExists) {
   for (bool scratchFree : {true, false}) {
     SCOPED_TRACE(scratchFree ? "asked" : "no scratch name");
     ExistenceFixture f;
-    if (!scratchFree) {
-      f.files.addFile("HI", "mine");
-      for (int n = 1; n <= 99; ++n) f.files.addFile("HI" + std::to_string(n), "mine");
-    }
+    if (!scratchFree) takeEveryScratchName(f.files);
     f.files.createDirectory("C:\\VOID");
-    EXPECT_TRUE(directoryExists("C:\\VOID\\", f.files, f.commands));
-    EXPECT_FALSE(directoryExists("C:\\NONE\\", f.files, f.commands));
+    EXPECT_TRUE(directoryExists("C:\\VOID\\", f.files, f.commands, kProcess));
+    EXPECT_FALSE(directoryExists("C:\\NONE\\", f.files, f.commands, kProcess));
     if (scratchFree) {
-      EXPECT_EQ(f.commands.lines.front(), "if exist C:\\VOID\\*.* echo. > hi");
-      EXPECT_FALSE(f.files.fileExists("HI"));
+      EXPECT_EQ(f.commands.lines.front(), "if exist C:\\VOID\\*.* echo. > hi00002a");
+      EXPECT_FALSE(f.files.fileExists(kScratch));
     }
   }
 }
@@ -144,10 +202,10 @@ TEST(DirectoryExists, AFolderWithoutFilesExists) {
 TEST(DirectoryExists, ATypedTextIsOneQuotedArgument) {
   ExistenceFixture f;
   auto& commands = f.commands;
-  directoryExists("\\a b > c | d\\", f.files, commands);
-  directoryExists("\\say \"x\"\\", f.files, commands);
-  EXPECT_EQ(commands.lines[0], "if exist \"\\a b > c | d\\\"*.* echo. > hi");
-  EXPECT_EQ(commands.lines[2], "if exist \"\\say \"\"x\"\"\\\"*.* echo. > hi");
+  directoryExists("\\a b > c | d\\", f.files, commands, kProcess);
+  directoryExists("\\say \"x\"\\", f.files, commands, kProcess);
+  EXPECT_EQ(commands.lines[0], "if exist \"\\a b > c | d\\\"*.* echo. > hi00002a");
+  EXPECT_EQ(commands.lines[2], "if exist \"\\say \"\"x\"\"\\\"*.* echo. > hi00002a");
 }
 
 TEST(ChooseStartDirectory, WithoutArgumentTakesTheCurrentDirectoryUntested) {
@@ -170,7 +228,7 @@ TEST(ChooseStartDirectory, TestsTheTypedFormAndKeepsItUpperCased) {
   Catalogue catalogue;
   EXPECT_EQ(chooseStartDirectory("c:\\mods", catalogue, f.files, f.commands, screen.console),
             StartOutcome::Scan);
-  EXPECT_EQ(f.commands.lines.front(), "if exist c:\\mods\\*.* echo. > hi");
+  EXPECT_EQ(f.commands.lines.front(), "if exist c:\\mods\\*.* echo. > " + ownScratch());
   EXPECT_EQ(catalogue.currentPath, "C:\\MODS\\");
 }
 
@@ -214,7 +272,7 @@ struct AskFixture {
 TEST(AskNewDirectory, AnAcceptedReplyBecomesTheUpperCasedPath) {
   AskFixture f(typed("mods"));
   EXPECT_EQ(f.ask(), "\\MODS\\");
-  EXPECT_EQ(f.platform.commands.lines.front(), "if exist \\mods\\*.* echo. > hi");
+  EXPECT_EQ(f.platform.commands.lines.front(), "if exist \\mods\\*.* echo. > " + ownScratch());
   EXPECT_EQ(f.screen.text(46, 1, 32), "##Enter full new pathname: mods ");
   EXPECT_EQ(f.screen.text(47, 1, 3), "## ");  // the message area was cleared first
   EXPECT_EQ(f.screen.text(47, 44, 3), "###");
@@ -250,7 +308,7 @@ TEST(AskNewDirectory, AHostPathStandsForItsFoldersDosPath) {
   AskFixture f(typed("../mods"));
   f.platform.files.addHostFolder("../mods", "C:\\MODS");
   EXPECT_EQ(f.ask(), "C:\\MODS\\");
-  EXPECT_EQ(f.platform.commands.lines.front(), "if exist C:\\MODS\\*.* echo. > hi");
+  EXPECT_EQ(f.platform.commands.lines.front(), "if exist C:\\MODS\\*.* echo. > " + ownScratch());
 
   auto keys = typed("/nowhere");
   keys.push_back(Key::plain('q'));

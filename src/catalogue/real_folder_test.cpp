@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <map>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "catalogue/directory.h"
 #include "catalogue/state_file.h"
@@ -57,19 +61,74 @@ TEST(RealFolder, DirectoryExistsSeesFoldersWithAndWithoutFiles) {
   EXPECT_EQ(folder.tree(), before);  // HI came and went
 }
 
-// A folder HI made DEL ask about every file in it; a file HI of the user's was removed.
-TEST(RealFolder, AnEntryNamedHiTakesNoPartInTheTest) {
-  for (bool folderHi : {true, false}) {
-    SCOPED_TRACE(folderHi ? "folder HI" : "file HI");
+// A folder named as the scratch file made DEL ask about every file in it; a file of the
+// user's by that name was removed.
+TEST(RealFolder, AnEntryNamedAsTheScratchFileTakesNoPartInTheTest) {
+  constexpr uint32_t kProcess = 42;  // its scratch file is HI00002A
+  for (bool folderFirst : {true, false}) {
+    SCOPED_TRACE(folderFirst ? "a folder" : "a file");
     RealFolder folder;
     folder.temp.write("mods/song.mod", "x");
-    folder.temp.write(folderHi ? "home/HI/inside.mod" : "home/HI", "mine");
+    folder.temp.write(folderFirst ? "home/HI00002A/inside.mod" : "home/hi00002a", "mine");
     fs::create_directories(folder.temp.path() / "empty");
     const auto before = folder.tree();
-    EXPECT_TRUE(directoryExists("C:\\MODS\\", folder.files, folder.interpreter));
-    EXPECT_TRUE(directoryExists("C:\\EMPTY\\", folder.files, folder.interpreter));
-    EXPECT_FALSE(directoryExists("C:\\MISSING\\", folder.files, folder.interpreter));
+    EXPECT_TRUE(directoryExists("C:\\MODS\\", folder.files, folder.interpreter, kProcess));
+    EXPECT_TRUE(directoryExists("C:\\EMPTY\\", folder.files, folder.interpreter, kProcess));
+    EXPECT_FALSE(directoryExists("C:\\MISSING\\", folder.files, folder.interpreter, kProcess));
     EXPECT_EQ(folder.tree(), before);
+  }
+}
+
+// Runs each line through the interpreter, except that the first one goes to `aroundFirst`,
+// which runs it when it likes: so another shell's test can run around it.
+class InterleavedRunner : public CommandRunner {
+ public:
+  explicit InterleavedRunner(Interpreter& own) : own_(own) {}
+  int runCommand(const std::string& line) override {
+    if (auto around = std::exchange(aroundFirst, nullptr)) {
+      around(line);
+      return 0;
+    }
+    return own_.runCommand(line);
+  }
+  std::function<void(const std::string&)> aroundFirst;
+
+ private:
+  Interpreter& own_;
+};
+
+// Two shells, each with its own file system and interpreter, testing at once from one
+// home: the second chooses its scratch name before the first one's IF EXIST has run and
+// looks at its scratch file after it. It never takes the first one's file for its answer
+// (with one name for both, a missing folder was found), nor removes it.
+TEST(RealFolder, TwoShellsTestingAtOnceKeepTheirOwnScratchFiles) {
+  RealFolder first;
+  first.temp.write("mods/song.mod", "x");
+  const auto before = first.tree();
+  DosFileSystem otherFiles{std::map<char, fs::path>{{'C', first.temp.path()}}};
+  PlainTerminalHost otherTerminal;
+  Interpreter other{otherFiles, otherTerminal};
+  for (const auto& [secondTests, exists] :
+       std::vector<std::pair<std::string, bool>>{{"C:\\MISSING\\", false},
+                                                 {"C:\\MODS\\", true}}) {
+    SCOPED_TRACE(secondTests);
+    InterleavedRunner firstRunner(first.interpreter);
+    InterleavedRunner secondRunner(other);
+    std::optional<bool> secondFound;
+    bool firstScratchStayed = false;
+    firstRunner.aroundFirst = [&](const std::string& firstLine) {
+      secondRunner.aroundFirst = [&](const std::string& line) {
+        other.runCommand(line);
+        first.interpreter.runCommand(firstLine);  // the first shell's IF EXIST lands now
+      };
+      secondFound = directoryExists(secondTests, otherFiles, secondRunner, 43);
+      firstScratchStayed = fs::exists(first.temp.path() / "home" / "hi00002a") &&
+                           first.temp.read("home/hi00002a") == "\r\n";
+    };
+    EXPECT_TRUE(directoryExists("C:\\MODS\\", first.files, firstRunner, 42));
+    EXPECT_EQ(secondFound, exists);
+    EXPECT_TRUE(firstScratchStayed);
+    EXPECT_EQ(first.tree(), before);
   }
 }
 
