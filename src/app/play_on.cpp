@@ -16,15 +16,12 @@ TagList playOnSongs(const Catalogue& catalogue, const TagList& tags, int16_t sel
   auto add = [&](int16_t entry) {
     if (playable(catalogue.entry(entry))) songs.append(entry);
   };
-  if (tags.empty()) {
+  const int from = tags.tagPosition(selected);
+  if (from == 0) {
     for (int16_t k = selected; k >= 1 && k <= catalogue.count(); ++k) add(k);
     return songs;
   }
-  const int from = tags.tagPosition(selected);
-  for (int position = 1; position <= tags.size(); ++position) {
-    const int16_t entry = tags.element(position);
-    if (from != 0 ? position >= from : entry > selected) add(entry);
-  }
+  for (int position = from; position <= tags.size(); ++position) add(tags.element(position));
   return songs;
 }
 

@@ -9,9 +9,8 @@
 
 namespace zem {
 
-// The entries to play, in their order. Without tags: the selected entry and every one
-// after it in the list. With tags: from the selected entry's tag on, in tag order; when
-// the selected entry has no tag, the tagged entries below it, in tag order.
+// The entries to play, in their order. On a tagged entry: the tagged entries from its tag
+// on, in tag order. Otherwise: the selected entry and every one after it in the list.
 TagList playOnSongs(const Catalogue& catalogue, const TagList& tags, int16_t selected);
 
 }  // namespace zem

@@ -31,8 +31,8 @@ TEST(PlayOn, FromTheSelectedSongOnSkippingArchivesAndTinyFiles) {
       {{}, 6, {6}},
       {{6, 1, 3, 5}, 1, {1, 3, 5}},  // from the selected song's tag on, in tag order
       {{6, 1, 3, 5}, 6, {6, 1, 3, 5}},
-      {{6, 1, 3, 5}, 4, {6, 5}},     // not tagged: the tagged songs below it
-      {{2, 3}, 1, {3}},              // a tagged archive is no song
+      {{6, 1, 3, 5}, 4, {5, 6}},     // not tagged: the folder from it on
+      {{2, 3}, 2, {3}},              // a tagged archive is no song
   };
   const Catalogue catalogue = album();
   for (const Case& c : cases) {
