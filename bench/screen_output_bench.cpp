@@ -88,7 +88,8 @@ struct MinimalEncoding {
       parameters = foregroundParameters(depth, foreground);
     }
     if (attribute < 0 || ((attribute >> 4) & 7) != background) {
-      parameters += (parameters.empty() ? "" : ";") + backgroundParameters(depth, background);
+      if (!parameters.empty()) parameters += ';';
+      parameters += backgroundParameters(depth, background);
     }
     attribute = to;
     return parameters.empty() ? 0 : parameters.size() + 3;  // ESC [ ... m

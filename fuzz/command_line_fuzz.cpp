@@ -31,7 +31,10 @@ void checkParsed(const CommandLine& line) {
 
 void checkQuotedArguments(const std::vector<std::string>& texts) {
   std::string text = "COPY";
-  for (const auto& argument : texts) text += " " + quoteArgument(argument);
+  for (const auto& argument : texts) {
+    text += ' ';
+    text += quoteArgument(argument);
+  }
   const CommandLine line = parseCommandLine(text);
   check(!line.syntaxError && !line.silent, "quoted arguments make a sound line");
   check(line.stages.size() == 1, "no quoted argument adds a pipe");

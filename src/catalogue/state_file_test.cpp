@@ -82,7 +82,8 @@ TEST(StateFile, EveryCatalogueReadsBackUnchanged) {
   Catalogue sorted;
   sorted.currentPath = "\\MODS\\";
   for (int k = 0; k < 50; ++k) {
-    sorted.entries.push_back({"S" + std::to_string(k) + ".MOD", padded("T"), int16_t(k)});
+    const std::string number = std::to_string(k);
+    sorted.entries.push_back({"S" + number + ".MOD", padded("T"), int16_t(k)});
   }
 
   const std::vector<std::pair<std::string, Catalogue>> cases = {

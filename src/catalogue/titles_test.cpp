@@ -182,7 +182,10 @@ class CrowdedFiles : public FakeFileSystem {
   explicit CrowdedFiles(int names) : names_(names) {}
   std::vector<std::string> listPlainFiles(const std::string&) override {
     std::vector<std::string> names;
-    for (int k = 0; k < names_; ++k) names.push_back("S" + std::to_string(k) + ".MOD");
+    for (int k = 0; k < names_; ++k) {
+      const std::string number = std::to_string(k);
+      names.push_back("S" + number + ".MOD");
+    }
     return names;
   }
   std::optional<FileHeader> readHeader(const std::string&, size_t) override {

@@ -41,6 +41,13 @@ void writeIn(Console& console, int colour, const std::string& text) {
   console.write(text);
 }
 
+// A column after the blank that parts it from the one before.
+void writeColumn(Console& console, int colour, const std::string& text) {
+  console.setColours(colour, 0);
+  console.write(" ");
+  console.write(text);
+}
+
 }  // namespace
 
 std::string noteText(int note) {
@@ -62,12 +69,12 @@ void drawChannelRow(Console& console, int row, int number, const ChannelState& c
   writeMeter(console, channel.left, true);
   writeIn(console, kDividerColour, std::string(1, static_cast<char>(kDivider)));
   writeMeter(console, channel.right, false);
-  writeIn(console, channel.note == 0 ? kNoNoteColour : kNoteColour, " " + noteText(channel.note));
-  writeIn(console, kInstrumentColour, " " + rightAligned(channel.instrument, 3, channel.instrument > 0));
-  writeIn(console, kVolumeColour, " " + rightAligned(channel.volume, 2, channel.volume >= 0));
-  writeIn(console, kEffectColour, " " + fixed(channel.effect, 4));
+  writeColumn(console, channel.note == 0 ? kNoNoteColour : kNoteColour, noteText(channel.note));
+  writeColumn(console, kInstrumentColour, rightAligned(channel.instrument, 3, channel.instrument > 0));
+  writeColumn(console, kVolumeColour, rightAligned(channel.volume, 2, channel.volume >= 0));
+  writeColumn(console, kEffectColour, fixed(channel.effect, 4));
   const size_t index = static_cast<size_t>(channel.instrument - 1);
-  writeIn(console, kNameColour, " " + fixed(channel.instrument > 0 && index < names.size() ? names[index] : "", kNameWidth));
+  writeColumn(console, kNameColour, fixed(channel.instrument > 0 && index < names.size() ? names[index] : "", kNameWidth));
 }
 
 }  // namespace zem

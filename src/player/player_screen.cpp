@@ -236,7 +236,9 @@ void PlayerScreen::drawMessage() {
   if (!layout_.messageRow) return;
   console_.moveTo(layout_.messageRow, 1);
   console_.setColours(kMessageColour, 0);
-  console_.write(padded(" " + screenText(messages_.back()), kColumns));
+  std::string line = " ";
+  line += screenText(messages_.back());
+  console_.write(padded(line, kColumns));
 }
 
 // The keys row, repeated on the console's rows below the screen's own.

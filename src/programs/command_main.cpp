@@ -24,7 +24,10 @@ bool oneLine(int argc, char** argv, std::string& line) {
     return true;
   }
   line.clear();
-  for (const auto& word : words) line += (line.empty() ? "" : " ") + zem::quotePattern(word);
+  for (const auto& word : words) {
+    if (!line.empty()) line += ' ';
+    line += zem::quotePattern(word);
+  }
   return true;
 }
 

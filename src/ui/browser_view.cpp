@@ -33,7 +33,8 @@ std::string_view shownName(const CatalogueEntry& entry) {
 // writeNumber's form without its trailing blank: sign position and digits.
 std::string sizeText(int16_t sizeKb) {
   const int magnitude = sizeKb < 0 ? -static_cast<int>(sizeKb) : sizeKb;
-  return (sizeKb < 0 ? "-" : " ") + std::to_string(magnitude);
+  std::string text(1, sizeKb < 0 ? '-' : ' ');
+  return text += std::to_string(magnitude);
 }
 
 // Right-aligned so the last digit is in column 22. Five digits would reach into

@@ -11,7 +11,10 @@ using testing::attributeOf;
 using testing::scriptedConsole;
 using testing::textAt;
 
-std::string nameOf(int number) { return "S" + std::to_string(number) + ".MOD"; }
+std::string nameOf(int number) {
+  const std::string digits = std::to_string(number);
+  return "S" + digits + ".MOD";
+}
 
 Catalogue numberedCatalogue(int count) {
   Catalogue catalogue;

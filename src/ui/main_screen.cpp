@@ -98,7 +98,9 @@ constexpr std::array<KeyHint, 11> kKeyHints = {{
 // writeNumber's form as text, for values that must be cut to their field.
 std::string printForm(int16_t value) {
   const int magnitude = value < 0 ? -static_cast<int>(value) : value;
-  return (value < 0 ? "-" : " ") + std::to_string(magnitude) + " ";
+  std::string text(1, value < 0 ? '-' : ' ');
+  text += std::to_string(magnitude);
+  return text += ' ';
 }
 
 void writeAt(Console& console, int row, int column, std::string_view text) {

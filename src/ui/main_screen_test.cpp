@@ -32,7 +32,7 @@ PlayerSettings knownSettings() {
   s.screenHeight = 1;
   s.defaultVolume = 64;
   s.effect = 3;
-  s.dosCommand = ".";
+  s.dosCommand = '.';
   s.randomPlay = 1;
   s.qualityMode = 0;
   s.looping = 1;

@@ -247,7 +247,8 @@ TEST(Sliders, DefaultVolumeBarAndLimits) {
     EXPECT_EQ(screen.settings.defaultVolume, c.stored);
     EXPECT_EQ(bars.back(), c.barAtLastWait);
     EXPECT_EQ(screen.console.cellCharacter(47, 3 + c.barAtLastWait), ' ');
-    const std::string shown = " " + std::to_string(c.stored) + " ";
+    const std::string stored = std::to_string(c.stored);
+    const std::string shown = " " + stored + " ";
     EXPECT_EQ(screen.text(25, 71, int(shown.size())), shown);
   }
 }

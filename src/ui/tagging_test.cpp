@@ -15,7 +15,8 @@ using testing::textAt;
 Catalogue catalogueOfSizes(std::vector<int16_t> sizes) {
   Catalogue catalogue;
   for (size_t k = 0; k < sizes.size(); ++k) {
-    catalogue.entries.push_back({"S" + std::to_string(k + 1) + ".MOD", "", sizes[k]});
+    const std::string number = std::to_string(k + 1);
+    catalogue.entries.push_back({"S" + number + ".MOD", "", sizes[k]});
   }
   return catalogue;
 }
