@@ -29,7 +29,7 @@ ShellWorld worldWithSongs() {
 std::string shellCommand(const ShellWorld& world, const std::string& output, int run) {
   std::string root = world.root().string();
   return "stty -a > " + root + "/before.txt; cd " + world.home().string() +
-         " && VORIREVA_DRIVES=C=" + root + " ZEM_SECONDS=3 ZEM_OUTPUT=" + output + " " +
+         " && HOME=" + root + " VORIREVA_DRIVES=C=" + root + " ZEM_SECONDS=3 ZEM_OUTPUT=" + output + " " +
          VORIREVA_BUILD_DIR + "/vorireva C:\\\\MODS; stty -a > " + root +
          "/after.txt; echo SHELL-\"\"" + std::to_string(run) + "-ENDED";
 }

@@ -28,7 +28,7 @@ std::string modFile(const std::string& title) {
 std::string shellCommand(const ShellWorld& world, const std::string& arguments, int run = 1) {
   std::string root = world.root().string();
   return "stty -a > " + root + "/before.txt; cd " + world.home().string() +
-         " && VORIREVA_DRIVES=C=" + root + " sh -c 'echo $$ > " + root +
+         " && HOME=" + root + " VORIREVA_DRIVES=C=" + root + " sh -c 'echo $$ > " + root +
          "/pid.txt; exec \"$0\" \"$@\"' " + VORIREVA_BUILD_DIR + "/vorireva " + arguments +
          "; echo $? > " + root + "/status.txt; stty -a > " + root +
          "/after.txt; echo SHELL-\"\"" + std::to_string(run) + "-ENDED";

@@ -405,6 +405,7 @@ DosFolderPtr DosDirectoryCache::reread(const std::string& hostDirectory,
       previous->signature.device == signature.device && sameReading(text, raw, *previous)) {
     previous->signature = signature;
     previous->racy = racy;
+    previous->removed.clear();  // every name read is there again, also one this process removed
     return previous;
   }
   auto folder = std::make_shared<DosFolder>();

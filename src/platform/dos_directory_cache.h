@@ -116,15 +116,15 @@ class DosDirectoryCache {
   // errno set, when the host refused.
   bool unlinkIn(const DosFolderPtr& folder, const DosNamedEntry& entry);
 
+  // Where the alias store tells its waits and notices (see AliasStoreListener).
+  void setAliasStoreListener(AliasStoreListener* listener) { aliases_.setListener(listener); }
+
  private:
   DosFolderPtr reread(const std::string& hostDirectory, const DosFolderPtr& previous,
                       const struct stat& st);
   DosFound find(const DosFolderPtr& folder, const std::string& name, bool exactHost);
   bool hasRead(const std::string& hostDirectory) const;
   void keep(const std::string& hostDirectory, DosFolderPtr folder);
-  // Where the alias store tells its waits and notices (see AliasStoreListener).
-  void setAliasStoreListener(AliasStoreListener* listener) { aliases_.setListener(listener); }
-
   void drop(const std::string& hostDirectory);
 
   struct IdentityHash {

@@ -610,6 +610,25 @@ TEST_F(DosFileSystemTest, AChangeWithinTheTickOfADeleteIsFound) {
   EXPECT_FALSE(dos.fileExists("C:\\B.MOD"));
 }
 
+// The swapper's case: it deletes ZSWAP.BAT, the shell it starts writes a new one, and the
+// swapper must find it again, also where no alias store keeps the folder's names.
+TEST_F(DosFileSystemTest, AFileMadeAgainByAnotherProcessAfterADeleteIsFound) {
+  temp.write("ZEM.EXE", "player");
+  temp.write("ZSWAP.BAT", "first");
+  ageFolder(temp.path());
+  ASSERT_TRUE(dos.fileExists("C:\\ZSWAP.BAT"));
+  ASSERT_TRUE(dos.removeFile("C:\\ZSWAP.BAT"));
+  EXPECT_TRUE(dos.fileExists("C:\\ZEM.EXE"));  // the batch runs the player meanwhile
+  // Another process writes it again, so that the folder reads as it did.
+  fs::rename(temp.path() / "ZEM.EXE", temp.path() / "ZEM.TMP");
+  temp.write("ZSWAP.BAT", "again");
+  fs::rename(temp.path() / "ZEM.TMP", temp.path() / "ZEM.EXE");
+  ageFolder(temp.path());
+  EXPECT_TRUE(dos.fileExists("C:\\ZSWAP.BAT"));
+  EXPECT_EQ(dos.readFile("C:\\ZSWAP.BAT"), "again");
+  EXPECT_EQ(dos.listPlainFiles("C:\\*.*"), (Names{"ZEM.EXE", "ZSWAP.BAT"}));
+}
+
 TEST_F(DosFileSystemTest, DosPathOfHostPaths) {
   temp.write("home/ann/mods/SONG.MOD", "x");
   WorkingDirectory inside(temp.path() / "home");
