@@ -35,8 +35,10 @@ using Clock = std::chrono::steady_clock;
 constexpr const char* kDosFolder = "C:\\SONGS\\";
 
 std::string hostName(int i, bool longNames) {
-  return longNames ? "a rather long song name " + std::to_string(i) + ".mod"
-                   : "S" + std::to_string(i) + ".MOD";
+  std::string name = longNames ? "a rather long song name " : "S";
+  name += std::to_string(i);
+  name += longNames ? ".mod" : ".MOD";
+  return name;
 }
 
 void makeFiles(const fs::path& folder, int count, bool longNames) {

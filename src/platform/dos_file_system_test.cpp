@@ -487,7 +487,8 @@ TEST_F(DosFileSystemTest, AliasesOutliveTheCachedFolders) {
   ASSERT_TRUE(dos.writeFile("C:\\Song Long A.mod", "a"));
   EXPECT_EQ(dos.listPlainFiles("C:\\*.*"), (Names{"SONGLO~2.MOD", "SONGLO~1.MOD"}));
   for (int i = 0; i < 100; ++i) {
-    auto folder = "F" + std::to_string(i);
+    std::string folder = "F";
+    folder += std::to_string(i);
     temp.write(folder + "/X.MOD", "x");
     ASSERT_EQ(dos.listPlainFiles("C:\\" + folder + "\\*.*"), (Names{"X.MOD"}));
   }
