@@ -165,6 +165,14 @@ AliasStore::Pick mayBeSubfolderIn(const Reading& reading) {
   };
 }
 
+// The kept aliases of a folder unless one of them is another file's own 8.3 name: such a
+// record is damaged, and the folder is named as if it kept none.
+const DosNamePairs& trustedAliases(const std::vector<std::string_view>& sortedHostNames,
+                                   const DosNamePairs& kept) {
+  static const DosNamePairs kNone;
+  return keptAliasClaimsShortName(sortedHostNames, kept) ? kNone : kept;
+}
+
 // With the store: the reading is named around the aliases kept for the folder. When that
 // would change what is kept (new aliases, files gone), or the store lacks the folder's
 // list of subfolder aliases, the folder is read and named again under the store's write
@@ -180,8 +188,9 @@ bool keptDosNames(AliasStore& store, const std::string& directory, Reading& read
   auto kept = store.read(folder);
   if (!kept) return false;
   auto shown = lastNames(history);
-  names = assignKeptDosNames(reading.hostNames, kept->entries, shown);
-  if (!store.writable() || (sameAliasesAmong(reading.hostNames, names, kept->entries) &&
+  const auto& trusted = trustedAliases(reading.hostNames, kept->entries);
+  names = assignKeptDosNames(reading.hostNames, trusted, shown);
+  if (!store.writable() || (sameAliasesAmong(reading.hostNames, names, trusted) &&
                             !store.lacksSubfolders(folder))) {
     return true;
   }
@@ -191,7 +200,8 @@ bool keptDosNames(AliasStore& store, const std::string& directory, Reading& read
         auto fresh = readAgain(directory);
         if (!fresh) return std::nullopt;  // gone meanwhile: nothing worth keeping
         reading = std::move(*fresh);
-        names = assignKeptDosNames(reading.hostNames, now.entries, shown);
+        names = assignKeptDosNames(reading.hostNames,
+                                   trustedAliases(reading.hostNames, now.entries), shown);
         return aliasesAmong(reading.hostNames, names);
       },
       mayBeSubfolderIn(reading));

@@ -328,6 +328,48 @@ DosNames assignKeptDosNames(const std::vector<std::string_view>& sortedHostNames
   return nameAround(sortedHostNames, around.given, missing, around.overridden);
 }
 
+namespace {
+
+// BASE~N or BASE~N.EXT, as AliasMaker makes every alias.
+bool isMadeAlias(std::string_view alias) {
+  auto base = alias.substr(0, alias.find('.'));
+  auto tilde = base.rfind('~');
+  if (tilde == std::string_view::npos || tilde == 0 || tilde + 1 == base.size()) return false;
+  return std::all_of(base.begin() + tilde + 1, base.end(),
+                     [](char c) { return c >= '0' && c <= '9'; });
+}
+
+}  // namespace
+
+// The 8.3 host names are few in a folder of long names, and none among a kept list's own
+// host names matter: only their upper-case forms are looked up.
+bool keptAliasClaimsShortName(const std::vector<std::string_view>& sortedHostNames,
+                              const DosNamePairs& kept) {
+  bool anyMadeUp = false;
+  for (const auto& given : kept) anyMadeUp = anyMadeUp || !isMadeAlias(given.dosName);
+  if (!anyMadeUp) return false;
+  std::vector<std::pair<std::string, std::string_view>> shortNames;  // upper case, host
+  for (auto host : sortedHostNames) {
+    if (host.size() <= 12 && isValidShortName(host)) {
+      shortNames.emplace_back(dosUpper(std::string(host)), host);
+    }
+  }
+  if (shortNames.empty()) return false;
+  std::sort(shortNames.begin(), shortNames.end());
+  for (const auto& given : kept) {
+    if (isMadeAlias(given.dosName)) continue;
+    auto alias = dosUpper(std::string(given.dosName));
+    auto at = std::lower_bound(shortNames.begin(), shortNames.end(), alias,
+                               [](const auto& entry, const std::string& name) {
+                                 return entry.first < name;
+                               });
+    for (; at != shortNames.end() && at->first == alias; ++at) {
+      if (at->second != given.hostName) return true;
+    }
+  }
+  return false;
+}
+
 DosNamePairs aliasesAmong(const std::vector<std::string_view>& sortedHostNames,
                           const DosNames& dosNames) {
   DosNamePairs aliases;

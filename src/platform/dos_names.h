@@ -60,6 +60,14 @@ DosNames assignKeptDosNames(const std::vector<std::string_view>& sortedHostNames
                             const DosNamePairs& kept,
                             const DosNamePairs& shown);
 
+// True when a kept alias (`kept`, sorted by host name) that is not in the form aliases
+// are made in (BASE~N.EXT) is the 8.3 name of another of the host names: no such alias
+// was ever handed out, so the record is damaged, and believed it would take the real
+// file's own name from it. An alias of that form stays with its file even when a real
+// file of that name is added later, as an alias given names its file for good.
+bool keptAliasClaimsShortName(const std::vector<std::string_view>& sortedHostNames,
+                              const DosNamePairs& kept);
+
 // The names that are aliases, with their host names: all but the 8.3 names shown as
 // themselves upper-cased. What a directory keeps once it is named.
 DosNamePairs aliasesAmong(const std::vector<std::string_view>& sortedHostNames,

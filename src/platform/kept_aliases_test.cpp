@@ -256,8 +256,11 @@ std::string rowOf(const char (&text)[N]) {
   return std::string(text, N - 1);
 }
 
-// A damaged row is not believed: one alias for two files would let a command on one file
-// reach the other. The folder is named again, each file under a name of its own.
+// A damaged row is not believed: one alias for two files, or an alias no naming ever made
+// that is another present file's own 8.3 name, would let a command on one file reach the
+// other. The folder is named again, each file under a name of its own. (An alias of the
+// made form keeps its file when a real file of that name comes later: see the kept
+// aliases of DosFileSystemTest.)
 TEST_F(KeptAliasesTest, ADamagedRowIsNamedAgainSoThatEachNameReachesItsOwnFile) {
   struct Case {
     const char* name;
@@ -268,6 +271,9 @@ TEST_F(KeptAliasesTest, ADamagedRowIsNamedAgainSoThatEachNameReachesItsOwnFile) 
       {"one alias for two files", {"song long a.mod", "song long b.mod"},
        rowOf("song long a.mod\0SONGLO~1.MOD\0song long b.mod\0SONGLO~1.MOD\0"),
        {{"song long a.mod", "SONGLO~1.MOD"}, {"song long b.mod", "SONGLO~2.MOD"}}},
+      {"a made-up alias over a real 8.3 name", {"B.MOD", "song long a.mod"},
+       rowOf("song long a.mod\0B.MOD\0"),
+       {{"B.MOD", "B.MOD"}, {"song long a.mod", "SONGLO~1.MOD"}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
