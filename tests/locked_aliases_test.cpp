@@ -1,13 +1,14 @@
 // The shell's DOS names while another program holds the alias store: the aliases kept by an
 // earlier run are the ones shown, and the store's notice reaches the message area.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "shell_run.h"
+#include "testing/held_write_lock.h"
 
 namespace zem::testing {
 namespace {
@@ -48,12 +49,9 @@ TEST(KeptAliases, ALockedStoreShowsTheAliasesAnEarlierRunKept) {
   // Gone and come: what is kept must change, and another program holds the store.
   std::filesystem::remove(world.root() / "MODS" / "verylongname c.mod");
   world.write("MODS/verylongname a.mod", modFile("Song A"));  // sorts first
-  sqlite3* holder = nullptr;
-  ASSERT_EQ(sqlite3_open(store.c_str(), &holder), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(holder, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  std::optional<HeldWriteLock> holder(std::in_place, store);
   ShellRun locked = world.run({"C:\\MODS"}, "Dump Esc");
-  sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
-  sqlite3_close(holder);
+  holder.reset();
   EXPECT_EQ(locked.exitStatus, 0);
   ASSERT_EQ(locked.dumps.size(), 1u);
   const std::map<std::string, std::string> kept{{"Song A", "VERYLO~3.MOD"},

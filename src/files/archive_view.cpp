@@ -42,6 +42,16 @@ void emptyFolder(FileSystem& files, CommandRunner& commands, const std::string& 
   commands.runCommand("ECHO Y | DEL " + quoteArgument(folder) + "*.* > NUL");
 }
 
+// Why the archive stays closed, in the message area's first two rows.
+std::nullopt_t refuseToOpen(Console& console, const char* reason) {
+  clearMessageArea(console);
+  console.setColours(15, 0);
+  console.write("Cannot open the archive here:");
+  console.moveTo(47, kMessageAreaFirstColumn);
+  console.write(reason);
+  return std::nullopt;
+}
+
 }  // namespace
 
 bool isArchiveName(std::string_view fileName) { return archiverFor(fileName) != nullptr; }
@@ -62,24 +72,14 @@ std::optional<std::string> zoomIn(Console& console, Catalogue& catalogue, FileSy
   if (files.isLink(path + kExtractionFolder)) {
     // What it points to is the user's: extracting into it and emptying it later would
     // destroy files outside the folder shown.
-    clearMessageArea(console);
-    console.setColours(15, 0);
-    console.write("Cannot open the archive here:");
-    console.moveTo(47, kMessageAreaFirstColumn);
-    console.write("$ARC is a link, not a folder.");
-    return std::nullopt;
+    return refuseToOpen(console, "$ARC is a link, not a folder.");
   }
   if (files.directoryExists(path + kExtractionFolder)) {
     files.removeEndedExtractions(folder);
     emptyFolder(files, commands, folder);
   } else if (!files.createDirectory(path + kExtractionFolder)) {
     // Opened anyway, the view would be empty and its zoom-out would find nothing to remove.
-    clearMessageArea(console);
-    console.setColours(15, 0);
-    console.write("Cannot open the archive here:");
-    console.moveTo(47, kMessageAreaFirstColumn);
-    console.write("this folder cannot be written.");
-    return std::nullopt;
+    return refuseToOpen(console, "this folder cannot be written.");
   }
   catalogue.archiveMode = true;
   catalogue.currentPath = folder;

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "testing/held_write_lock.h"
 #include "testing/temp_dir.h"
 
 namespace zem {
@@ -205,21 +206,7 @@ class ToldListener : public AliasStoreListener {
   std::vector<std::string> notices;
 };
 
-// Another process's write transaction, held while the test runs.
-class HeldWriteLock {
- public:
-  explicit HeldWriteLock(const fs::path& file) {
-    EXPECT_EQ(sqlite3_open(file.c_str(), &db_), SQLITE_OK);
-    EXPECT_EQ(sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
-  }
-  ~HeldWriteLock() {
-    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-    sqlite3_close(db_);
-  }
-
- private:
-  sqlite3* db_ = nullptr;
-};
+using testing::HeldWriteLock;
 
 // A store another process keeps locked past the wait is read on: a change gives up after
 // telling each step of the wait, and the aliases it keeps still come back.

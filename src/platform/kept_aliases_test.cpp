@@ -21,6 +21,7 @@
 #include "platform/dos_file_system.h"
 #include "platform/programs.h"
 #include "testing/interpreter_fixture.h"
+#include "testing/held_write_lock.h"
 #include "testing/temp_dir.h"
 
 namespace zem {
@@ -205,21 +206,7 @@ TEST_F(KeptAliasesTest, AStoreThatCannotBeWrittenFallsBackAndSaysSoOnce) {
   EXPECT_FALSE(fs::exists(state.path() / "aliases.db"));
 }
 
-// Another process's write transaction on the store, held while it lives.
-class HeldWriteLock {
- public:
-  explicit HeldWriteLock(const fs::path& file) {
-    EXPECT_EQ(sqlite3_open(file.c_str(), &db_), SQLITE_OK);
-    EXPECT_EQ(sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
-  }
-  ~HeldWriteLock() {
-    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-    sqlite3_close(db_);
-  }
-
- private:
-  sqlite3* db_ = nullptr;
-};
+using testing::HeldWriteLock;
 
 // While another process holds the store past the wait, the aliases it keeps still name
 // their files, and a new file gets none of them, not even that of a file now gone.
