@@ -25,6 +25,8 @@ std::string lastComponent(const std::string& path) {
 }  // namespace
 
 std::string targetProblem(const PlayerOptions& options, FileSystem& files) {
+  for (const std::string& song : options.moreSongs)
+    if (!files.fileExists(song)) return "Cannot find " + song;
   if (files.fileExists(options.target)) return {};
   return (options.targetIsList ? "Cannot find the list file " : "Cannot find ") + options.target;
 }
@@ -86,7 +88,11 @@ void Player::checkEffect() {
 
 std::vector<std::string> Player::songsToPlay() {
   const PlayerOptions& options = setup_.options;
-  if (!options.targetIsList) return {options.target};
+  if (!options.targetIsList) {
+    std::vector<std::string> songs{options.target};
+    songs.insert(songs.end(), options.moreSongs.begin(), options.moreSongs.end());
+    return songs;
+  }
   std::optional<std::string> text = files_.readFile(options.target);
   if (!text) {
     fail("Cannot read the list file " + options.target);

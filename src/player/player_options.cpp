@@ -80,13 +80,17 @@ bool asksForHelp(const std::string& word) {
 
 }  // namespace
 
-ParsedOptions parsePlayerOptions(const std::vector<std::string>& arguments) {
+ParsedOptions parsePlayerOptions(const std::vector<std::string>& arguments, bool severalSongs) {
   PlayerOptions options;
   bool haveTarget = false;
   for (size_t i = 0; i < arguments.size(); ++i) {
     const std::string& word = arguments[i];
     if (asksForHelp(word)) return {std::nullopt, {}, true};
     if (!word.starts_with('-')) {
+      if (haveTarget && severalSongs && !options.targetIsList && !word.starts_with('@')) {
+        options.moreSongs.push_back(word);
+        continue;
+      }
       if (haveTarget) return failure("Only one song or list may be given: " + word);
       haveTarget = true;
       options.targetIsList = word.starts_with('@');
@@ -120,6 +124,7 @@ std::string usageText(const std::string& programName) {
          "\n"
          "Usage: " + p + " song [options]\n"
          "       " + p + " @listfile [options]   the songs of the list file, one path a line\n"
+         "       " + p + " song song... [options]  as a command of its own (zem, zem32, vok)\n"
          "\n"
          "Options; a number or text follows its letter directly, as in -s44:\n"
          "  -sN     mixing rate in kHz, 4 to 48 or more; 44, 22, 11 are 44.1, 22.05, 11.025 (21)\n"

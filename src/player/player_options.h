@@ -11,6 +11,7 @@ namespace zem {
 struct PlayerOptions {
   std::string target;         // a song's DOS path, or the list file's after "@"
   bool targetIsList = false;  // the target was written "@FILE"
+  std::vector<std::string> moreSongs;  // after the target, when several songs are taken
 
   int samplingRate = 21;      // -s, in kHz (44, 22 and 11 stand for 44.1, 22.05, 11.025)
   int stereoPanning = 64;     // -n: 64 full, 0 mono mix, 100 surround
@@ -35,8 +36,9 @@ struct ParsedOptions {
   bool help = false;  // --help, -h, -? or /? came before any -w
 };
 
-// `arguments` are the words after the program name.
-ParsedOptions parsePlayerOptions(const std::vector<std::string>& arguments);
+// `arguments` are the words after the program name. The shell writes one song or list;
+// as a host command the player also takes several songs.
+ParsedOptions parsePlayerOptions(const std::vector<std::string>& arguments, bool severalSongs = false);
 
 // The mixing rate in Hz of a -s value.
 int samplingRateHz(int kiloHertz);

@@ -90,6 +90,22 @@ TEST(PlayerOptions, BadLinesAreRefusedWithAMessage) {
   }
 }
 
+// As a host command (zem ~/mods/*.xm) the songs may be many; a list stays alone.
+TEST(PlayerOptions, SeveralSongsOnlyWhenAskedForAndNeverBesideAList) {
+  ParsedOptions several = parsePlayerOptions(words("A.MOD -l B.MOD C.XM -a30"), true);
+  ASSERT_TRUE(several.options) << several.error;
+  EXPECT_EQ(several.options->target, "A.MOD");
+  EXPECT_EQ(several.options->moreSongs, (std::vector<std::string>{"B.MOD", "C.XM"}));
+  EXPECT_TRUE(several.options->playOnce);
+  EXPECT_EQ(several.options->volume, 30);
+  for (const char* line : {"@LIST A.MOD", "A.MOD @LIST"}) {
+    ParsedOptions mixed = parsePlayerOptions(words(line), true);
+    EXPECT_FALSE(mixed.options) << line;
+    EXPECT_EQ(mixed.error.substr(0, 35), "Only one song or list may be given:") << line;
+  }
+  EXPECT_TRUE(parsePlayerOptions(words("A.MOD")).options->moreSongs.empty());
+}
+
 TEST(PlayerOptions, HelpIsAskedForInTheUsualWaysButNotInsideTheCommand) {
   for (const char* line : {"--help", "-h", "-?", "/?", "SONG.MOD -a64 /?", "-h -x"}) {
     ParsedOptions result = parsePlayerOptions(words(line));

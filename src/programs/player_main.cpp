@@ -1,12 +1,15 @@
 // ZEM.EXE, ZEM32.EXE and VOK.EXE: one program that tells its engine from the name it was
 // started under. It plays to the sound device with its own screen, or renders to a WAV
 // file or to nothing when ZEM_OUTPUT says so.
+#include <alsa/asoundlib.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
 #include <iostream>
+#include <sstream>
 #include <random>
 #include <string_view>
 
@@ -129,6 +132,47 @@ int playLive(zem::PlayerSetup& setup, zem::DosFileSystem& files, zem::AudioOutpu
   return status;
 }
 
+// Started by a name without extension (zem, not ZEM.EXE), as a command from the PATH
+// rather than by the shell: host paths and any number of songs.
+bool startedAsCommand(const std::string& argv0) {
+  std::string name = argv0.substr(argv0.find_last_of('/') + 1);
+  return name.find('.') == std::string::npos;
+}
+
+std::optional<std::string> hostFileText(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The effect names: ZEM.INI of the current directory, as under the shell. A command
+// outside the home falls back on the user's home, then on the installed copy.
+std::string effectDefinitionsText(zem::DosFileSystem& files, bool command) {
+  if (std::optional<std::string> here = files.readFile("ZEM.INI")) return *here;
+  if (!command) return {};
+  namespace fs = std::filesystem;
+  std::vector<fs::path> places;
+  const char* data = std::getenv("XDG_DATA_HOME");
+  const char* home = std::getenv("HOME");
+  if (data && *data) places.push_back(fs::path(data) / "vorireva/ZEM.INI");
+  else if (home && *home) places.push_back(fs::path(home) / ".local/share/vorireva/ZEM.INI");
+  std::error_code error;
+  fs::path self = fs::read_symlink("/proc/self/exe", error);
+  if (!error) places.push_back(self.parent_path() / "../../share/vorireva/ZEM.INI");
+  for (const fs::path& place : places)
+    if (std::optional<std::string> text = hostFileText(place)) return *text;
+  return {};
+}
+
+void printVersion(const std::string& program) {
+  std::cout << program << " (ZEM Shell) " << VORIREVA_VERSION << '\n'
+            << zem::engineDescription(zem::Engine::OpenMpt) << '\n'
+            << zem::engineDescription(zem::Engine::Xmp) << '\n'
+            << "ALSA " << snd_asoundlib_version() << '\n';
+}
+
 bool screenSwitchedOff() {
   const char* setting = std::getenv("ZEM_SCREEN");
   return setting && std::string_view(setting) == "off";
@@ -137,8 +181,15 @@ bool screenSwitchedOff() {
 }  // namespace
 
 int play(int argc, char** argv) {
-  const zem::ProgramIdentity program = zem::identifyProgram(argc > 0 ? argv[0] : "ZEM");
-  zem::ParsedOptions parsed = zem::parsePlayerOptions(std::vector<std::string>(argv + 1, argv + argc));
+  const std::string invokedAs = argc > 0 ? argv[0] : "ZEM";
+  const zem::ProgramIdentity program = zem::identifyProgram(invokedAs);
+  const bool command = startedAsCommand(invokedAs);
+  if (argc == 2 && std::string_view(argv[1]) == "--version") {
+    printVersion(program.name);
+    return zem::kPlayedAll;
+  }
+  zem::ParsedOptions parsed =
+      zem::parsePlayerOptions(std::vector<std::string>(argv + 1, argv + argc), command);
   if (parsed.help) {
     std::cout << zem::usageText(program.name);
     return zem::kPlayedAll;
@@ -163,7 +214,7 @@ int play(int argc, char** argv) {
     std::cerr << program.name << ": " << problem << '\n';
     return zem::kSongFailed;
   }
-  setup.effects = zem::parseEffectDefinitions(files.readFile("ZEM.INI").value_or(""));
+  setup.effects = zem::parseEffectDefinitions(effectDefinitionsText(files, command));
   setup.songName = [&files](const std::string& path) { return dosSongName(files, path); };
 
   zem::OutputChoice choice = zem::chooseOutput(std::getenv("ZEM_OUTPUT"));
