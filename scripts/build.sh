@@ -26,7 +26,32 @@ step() {
     exit 1
   fi
 }
+# progress TEXT COMMAND...: as step, and on a terminal the build tool's share of the
+# steps done so far on that same line, so that a long first build does not look hung.
+progress() {
+  if [ ! -t 1 ]; then
+    step "$@"
+    return
+  fi
+  local percent=0 status
+  printf '%s' "$1"
+  set +e
+  "${@:2}" 2>&1 | tee -a "$log" | while IFS= read -r line; do
+    if [[ "$line" =~ ^\[\ *([0-9]+)%\] ]] && [ "${BASH_REMATCH[1]}" -gt "$percent" ]; then
+      percent=${BASH_REMATCH[1]}
+      printf '\r%s: %3d%%' "$1" "$percent"
+    fi
+  done
+  status=${PIPESTATUS[0]}
+  set -e
+  printf '\r\033[K%s\n' "$1"
+  if [ "$status" -ne 0 ]; then
+    tail -n 60 "$log" >&2
+    echo "Failed: $1 (the whole output is in $log)" >&2
+    exit 1
+  fi
+}
 targets=()
 for target in "$@"; do targets+=(--target "$target"); done
 step "Configuring build/" "${configure[@]}"
-step "Building $*" cmake --build build -j "$jobs" "${targets[@]}"
+progress "Building $*" cmake --build build -j "$jobs" "${targets[@]}"
