@@ -4,6 +4,7 @@
 
 #include "app/play_on.h"
 #include "catalogue/directory.h"
+#include "catalogue/folder_paths.h"
 #include "catalogue/list_place.h"
 #include "catalogue/sort.h"
 #include "catalogue/titles.h"
@@ -18,6 +19,8 @@
 #include "platform/memory.h"
 #include "songinfo/song_info.h"
 #include "ui/browser_view.h"
+#include "ui/key_help.h"
+#include "ui/list_find.h"
 #include "ui/main_screen.h"
 #include "ui/settings_panel.h"
 #include "ui/tagging.h"
@@ -139,7 +142,30 @@ class MainLoop {
     }
     if (key.isPlain('N')) return newDirectory();
     if (key.isPlain('P')) return selectedHasSize() ? playOn() : LoopState::KeyLoop;
+    // Keys the list had left free.
+    if (key == keys::F1) {
+      showKeyHelp(s_.console);
+      return LoopState::KeyLoop;
+    }
+    if (key.isPlain('/'))
+      return findInList(s_.console, s_.catalogue, s_.state, lastFind_) == ListNext::Page
+                 ? LoopState::Page
+                 : LoopState::KeyLoop;
+    if (key == keys::Backspace) return s_.catalogue.archiveMode ? zoomOut() : parentFolder();
     return LoopState::KeyLoop;
+  }
+
+  // Backspace outside an archive; the root has no parent, and says so.
+  LoopState parentFolder() {
+    std::optional<std::string> parent = parentDirectory(s_.catalogue.currentPath);
+    if (!parent) {
+      clearMessageArea(s_.console);
+      s_.console.setColours(15, 0);
+      s_.console.write("This is the drive's root folder.");
+      return LoopState::KeyLoop;
+    }
+    s_.catalogue.currentPath = std::move(*parent);
+    return LoopState::Scan;
   }
 
   // An open archive is closed before the typed directory is read, so that its extraction
@@ -338,6 +364,7 @@ class MainLoop {
   KeptPlace placeAfterScan_;  // where the next reading of the list puts the bar and tags
   std::optional<ListPlace> placeOutsideArchive_;
   std::string pendingMessage_;  // for the message area once the list is loaded
+  std::string lastFind_;  // what / looked for last, for an empty reply
   LoopEnd end_;
   SwapOut swap_;
   bool swapOutInProgress_ = false;
