@@ -10,6 +10,8 @@ packages=(
   tmux sox
   openmpt123  # bench/player_render_bench.cpp: the reference render
   clang libclang-rt-dev  # fuzz/run.sh: clang with libFuzzer
+  man-db  # tests/install_test.sh: the installed man pages rendered
+  dpkg-dev  # cpack: dpkg-shlibdeps names the package's libraries
 )
 
 missing=()
