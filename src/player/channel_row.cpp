@@ -15,6 +15,7 @@ constexpr int kInstrumentColour = 11;  // light cyan
 constexpr int kVolumeColour = 10;      // light green
 constexpr int kEffectColour = 13;      // light magenta
 constexpr int kNameColour = 7;
+constexpr int kMutedColour = 12;  // light red
 constexpr uint8_t kDivider = 179;  // │
 constexpr int kNameWidth = 34;
 
@@ -65,7 +66,7 @@ std::string noteText(int note) {
 void drawChannelRow(Console& console, int row, int number, const ChannelState& channel,
                     const std::vector<std::string>& names) {
   console.moveTo(row, 1);
-  writeIn(console, kNumberColour, rightAligned(number, 3, true) + " ");
+  writeIn(console, channel.muted ? kMutedColour : kNumberColour, rightAligned(number, 3, true) + (channel.muted ? "M" : " "));
   writeMeter(console, channel.left, true);
   writeIn(console, kDividerColour, std::string(1, static_cast<char>(kDivider)));
   writeMeter(console, channel.right, false);
@@ -74,6 +75,10 @@ void drawChannelRow(Console& console, int row, int number, const ChannelState& c
   writeColumn(console, kVolumeColour, rightAligned(channel.volume, 2, channel.volume >= 0));
   writeColumn(console, kEffectColour, fixed(channel.effect, 4));
   const size_t index = static_cast<size_t>(channel.instrument - 1);
+  if (channel.muted) {
+    writeColumn(console, kMutedColour, fixed("(muted)", kNameWidth));
+    return;
+  }
   writeColumn(console, kNameColour, fixed(channel.instrument > 0 && index < names.size() ? names[index] : "", kNameWidth));
 }
 

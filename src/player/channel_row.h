@@ -1,6 +1,7 @@
 // One channel's row on the player's screen: its number, its level on each side around a
 // divider in the middle of the meter, and the note, instrument, volume and effect it plays
-// with the instrument's name.
+// with the instrument's name; a muted channel says so in place of the name, and with an
+// M after its number.
 //
 //   ccc LLLLLLLLLLLL|RRRRRRRRRRRR nnn iii vv eeee name...
 #pragma once

@@ -41,7 +41,8 @@ struct SongPosition {
   int patternRows = 0;
   int speed = 0;  // ticks per row
   int tempo = 0;
-  double seconds = 0;
+  double seconds = 0;  // within the song, however often it has looped
+  int loops = 0;       // times the song has started again at its loop
 };
 
 // Notes count from 1 (C-0) upwards; these stand for the notes that stop one.
@@ -57,6 +58,7 @@ struct ChannelState {
   int instrument = 0;  // 1-based; 0 none yet
   int volume = -1;     // 0 to 64; -1 when the engine does not tell
   std::string effect;  // the current row's effect and parameter; empty for none
+  bool muted = false;  // silenced by the user; its levels stay 0
 };
 
 class Decoder {
@@ -75,6 +77,14 @@ class Decoder {
   virtual size_t render(int16_t* stereo, size_t frames) = 0;
   // Plays on from the first row of the order position (0-based, within the song).
   virtual void jumpToOrder(int order) = 0;
+  // Plays on from `seconds` into the song, within 0 and its length.
+  virtual void seek(double seconds) = 0;
+  // Silences a channel (0-based) or lets it sound again.
+  virtual void setMuted(int channel, bool muted) = 0;
+  // The songs of the file, 1 for most; selecting one makes info() tell of it.
+  virtual int subsongs() const { return 1; }
+  virtual int subsong() const { return 0; }
+  virtual void selectSubsong(int /*index*/) {}
 };
 
 struct DecoderResult {

@@ -73,13 +73,18 @@ std::string outputText(const AudioFormat& format, const std::string& effectName)
          sampleText(format.sampleType) + (effectName.empty() ? "" : ", " + effectName);
 }
 
-void drawHeadBar(Console& console, const HeadFacts& facts, const NowPlaying& song, bool paused) {
+void drawHeadBar(Console& console, const HeadFacts& facts, const NowPlaying& song, bool paused, int loops) {
   const std::string left = " " + facts.programName + " module player  (" + facts.engineName + ")";
-  const std::string place = "Song " + std::to_string(song.number) + " of " + std::to_string(song.count) + "  ";
+  std::string place = "Song " + std::to_string(song.number) + " of " + std::to_string(song.count) + "  ";
+  if (song.subsongs > 1)
+    place = "Subsong " + std::to_string(song.subsong + 1) + " of " + std::to_string(song.subsongs) + "  " + place;
+  if (loops > 0) place += "Loop " + std::to_string(loops) + "  ";
   const std::string state = paused ? "Paused " : "Playing";
+  // The engine's name gives way first.
+  const int leftWidth = std::max(kColumns - static_cast<int>(place.size() + state.size()) - 1, 0);
   console.moveTo(1, 1);
   console.setColours(kBarColours[0], kBarColours[1]);
-  console.write(padded(left, kColumns - place.size() - state.size() - 1) + place);
+  console.write(padded(left, static_cast<size_t>(leftWidth)) + place.substr(0, kColumns - 1 - state.size()));
   console.setForeground(paused ? kPausedColour : kBarColours[0]);
   console.write(state + " ");
 }

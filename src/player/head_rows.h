@@ -1,5 +1,6 @@
 // The four rows at the top of the player's screen:
-//   1  the program and its engine, the song's place in the list, playing or paused
+//   1  the program and its engine, the song's place in the list and its subsong, its
+//      loops, playing or paused
 //   2  file, title, speed and tempo
 //   3  format and tracker, output
 //   4  order, pattern, row, volume, the time and a bar of how much has played
@@ -19,8 +20,8 @@ struct HeadFacts {
   std::string output;       // outputText()
 };
 
-// Row 1.
-void drawHeadBar(Console& console, const HeadFacts& facts, const NowPlaying& song, bool paused);
+// Row 1; with the subsong when the file has several, and how often the song has looped.
+void drawHeadBar(Console& console, const HeadFacts& facts, const NowPlaying& song, bool paused, int loops = 0);
 // What rows 2 and 3 tell of the song, which stays while it plays.
 void drawSongFacts(Console& console, const HeadFacts& facts, const NowPlaying& song);
 // What moves: speed and tempo on row 2, and row 4.

@@ -1,10 +1,12 @@
 // The libopenmpt engines: one renders 16-bit samples (its floats are made from them), the
 // other floats. Both render at full stereo separation; the player's mixing stage narrows
 // or widens it. What a channel plays is read from the pattern cell of each new row; its
-// level from the engine's meters.
+// level from the engine's meters. Channels are muted through its interactive extension.
 #include <libopenmpt/libopenmpt.hpp>
+#include <libopenmpt/libopenmpt_ext.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <ostream>
 #include <streambuf>
 #include <vector>
@@ -55,7 +57,9 @@ class OpenMptDecoder : public Decoder {
     module_.set_render_param(openmpt::module::RENDER_INTERPOLATIONFILTER_LENGTH,
                              settings.highQuality ? kSincFilter : kLinearFilter);
     module_.set_render_param(openmpt::module::RENDER_STEREOSEPARATION_PERCENT, 100);
-    info_.title = module_.get_metadata("title");
+    interactive_ = static_cast<openmpt::ext::interactive*>(module_.get_interface(openmpt::ext::interactive_id));
+    fileTitle_ = module_.get_metadata("title");
+    info_.title = fileTitle_;
     info_.format = module_.get_metadata("type_long");
     info_.tracker = module_.get_metadata("tracker");
     info_.channels = module_.get_num_channels();
@@ -69,6 +73,35 @@ class OpenMptDecoder : public Decoder {
     readRow();
   }
 
+  int subsongs() const override { return module_.get_num_subsongs(); }
+  int subsong() const override { return module_.get_selected_subsong(); }
+
+  // A subsong has its own length, and its own name where the file gives one.
+  void selectSubsong(int index) override {
+    module_.select_subsong(std::clamp(index, 0, std::max(subsongs() - 1, 0)));
+    info_.seconds = module_.get_duration_seconds();
+    const std::vector<std::string> names = module_.get_subsong_names();
+    const size_t at = static_cast<size_t>(module_.get_selected_subsong());
+    info_.title = at < names.size() && !names[at].empty() ? names[at] : fileTitle_;
+    loopBase_ = 0;
+    rowPattern_ = -1;
+    readRow();
+  }
+
+  void seek(double seconds) override {
+    loopBase_ = position().loops;
+    module_.set_position_seconds(std::clamp(seconds, 0.0, info_.seconds));
+    rowPattern_ = -1;
+    readRow();
+  }
+
+  void setMuted(int channel, bool muted) override {
+    if (channel < 0 || static_cast<size_t>(channel) >= channels_.size()) return;
+    if (interactive_) interactive_->set_channel_mute_status(channel, muted);
+    channels_[static_cast<size_t>(channel)].muted = muted;
+    if (muted) channels_[static_cast<size_t>(channel)].left = channels_[static_cast<size_t>(channel)].right = 0;
+  }
+
   const SongInfo& info() const override { return info_; }
 
   SongPosition position() const override {
@@ -79,7 +112,11 @@ class OpenMptDecoder : public Decoder {
     at.patternRows = module_.get_pattern_num_rows(at.pattern);
     at.speed = module_.get_current_speed();
     at.tempo = module_.get_current_tempo();
-    at.seconds = module_.get_position_seconds();
+    // A looping song's clock runs on past its length; the passes are counted from it.
+    const double played = module_.get_position_seconds();
+    const int passes = info_.seconds > 0 ? static_cast<int>(std::floor(played / info_.seconds)) : 0;
+    at.seconds = played - passes * info_.seconds;
+    at.loops = loopBase_ + std::max(passes, 0);
     return at;
   }
 
@@ -94,6 +131,7 @@ class OpenMptDecoder : public Decoder {
   }
 
   void jumpToOrder(int order) override {
+    loopBase_ = position().loops;
     module_.set_position_order_row(std::clamp(order, 0, std::max(info_.orders - 1, 0)), 0);
     readRow();
   }
@@ -147,12 +185,16 @@ class OpenMptDecoder : public Decoder {
   void readLevels() {
     for (size_t channel = 0; channel < channels_.size(); ++channel) {
       const int index = static_cast<int>(channel);
+      if (channels_[channel].muted) continue;
       channels_[channel].left = std::clamp(module_.get_current_channel_vu_left(index), 0.0f, 1.0f);
       channels_[channel].right = std::clamp(module_.get_current_channel_vu_right(index), 0.0f, 1.0f);
     }
   }
 
-  openmpt::module module_;
+  openmpt::module_ext module_;
+  openmpt::ext::interactive* interactive_ = nullptr;
+  std::string fileTitle_;
+  int loopBase_ = 0;  // passes counted before the last jump
   int rate_;
   bool float_;
   SongInfo info_;

@@ -16,6 +16,8 @@ namespace {
 constexpr size_t kChunkFrames = 1024;
 constexpr int kVolumeStep = 4;
 constexpr int kUpdatesPerSecond = 25;  // often enough for the level meters to move smoothly
+constexpr double kSeekStep = 5;
+constexpr double kFarSeekStep = 30;
 
 std::string lastComponent(const std::string& path) {
   size_t slash = path.find_last_of("\\/:");
@@ -58,15 +60,22 @@ int Player::run() {
     std::unique_ptr<Decoder> song = std::move(waiting_);
     index_ = waitingIndex_;
     started_ = true;
-    ui_.songStarted({songs_[index_], setup_.songName ? setup_.songName(songs_[index_]) : lastComponent(songs_[index_]),
-                     song->info(), index_ + 1, songs_.size()});
+    ui_.songStarted(nowPlaying(*song));
     ui_.update(status(*song, false));
     SongEnd end = playSong(*song);
+    // The file's other subsongs, when asked for, before the next song of the list.
+    while (end == SongEnd::Finished && setup_.options.allSubsongs && stepSubsong(*song, 1)) end = playSong(*song);
     if (end == SongEnd::Quit) break;
     if (end == SongEnd::Finished) openFrom(index_ + 1, 1);
   }
   output_.finish();
   return failed_ ? kSongFailed : kPlayedAll;
+}
+
+NowPlaying Player::nowPlaying(const Decoder& decoder) const {
+  const std::string& path = songs_[index_];
+  return {path, setup_.songName ? setup_.songName(path) : lastComponent(path), decoder.info(), index_ + 1,
+          songs_.size(), decoder.subsong(), decoder.subsongs()};
 }
 
 std::optional<std::string> Player::lastSong() const {
@@ -199,6 +208,19 @@ std::optional<Player::SongEnd> Player::handle(PlayerAction action, Decoder& deco
       break;
     case PlayerAction::PreviousOrder: jumpOrder(decoder, -1); break;
     case PlayerAction::NextOrder: jumpOrder(decoder, 1); break;
+    case PlayerAction::SeekBack: seekBy(decoder, -kSeekStep); break;
+    case PlayerAction::SeekForward: seekBy(decoder, kSeekStep); break;
+    case PlayerAction::SeekBackFar: seekBy(decoder, -kFarSeekStep); break;
+    case PlayerAction::SeekForwardFar: seekBy(decoder, kFarSeekStep); break;
+    case PlayerAction::SeekStart:
+      decoder.seek(0);
+      output_.discard();
+      break;
+    case PlayerAction::ToggleMute:
+    case PlayerAction::Solo:
+    case PlayerAction::UnmuteAll: mute(decoder, action); break;
+    case PlayerAction::PreviousSubsong: stepSubsong(decoder, -1); break;
+    case PlayerAction::NextSubsong: stepSubsong(decoder, 1); break;
   }
   return std::nullopt;
 }
@@ -218,6 +240,37 @@ void Player::jumpOrder(Decoder& decoder, int step) {
   if (order >= decoder.info().orders) return;
   decoder.jumpToOrder(std::max(order, 0));
   output_.discard();
+}
+
+// Within the song: the decoder keeps the time between its start and its end.
+void Player::seekBy(Decoder& decoder, double seconds) {
+  decoder.seek(decoder.position().seconds + seconds);
+  output_.discard();
+}
+
+// Solo on the only channel sounding lets them all sound again.
+void Player::mute(Decoder& decoder, PlayerAction action) {
+  const std::vector<ChannelState>& channels = decoder.channels();
+  const int count = static_cast<int>(channels.size());
+  const int chosen = ui_.actionChannel();
+  if (action != PlayerAction::UnmuteAll && (chosen < 0 || chosen >= count)) return;
+  if (action == PlayerAction::ToggleMute) {
+    decoder.setMuted(chosen, !channels[static_cast<size_t>(chosen)].muted);
+    return;
+  }
+  bool soloed = action == PlayerAction::Solo;
+  for (int i = 0; i < count && soloed; ++i) soloed = channels[static_cast<size_t>(i)].muted == (i != chosen);
+  for (int i = 0; i < count; ++i) decoder.setMuted(i, action == PlayerAction::Solo && !soloed && i != chosen);
+}
+
+// The subsong before or after this one, from its start; false when there is none.
+bool Player::stepSubsong(Decoder& decoder, int step) {
+  const int to = decoder.subsong() + step;
+  if (to < 0 || to >= decoder.subsongs()) return false;
+  decoder.selectSubsong(to);
+  output_.discard();
+  ui_.songStarted(nowPlaying(decoder));
+  return true;
 }
 
 std::unique_ptr<AudioEffect> Player::songEffect() {

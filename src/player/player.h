@@ -65,6 +65,10 @@ class Player {
   bool openNext();
   void openPrevious();
   void jumpOrder(Decoder& decoder, int step);
+  void seekBy(Decoder& decoder, double seconds);
+  void mute(Decoder& decoder, PlayerAction action);
+  bool stepSubsong(Decoder& decoder, int step);
+  NowPlaying nowPlaying(const Decoder& decoder) const;
   PlayerStatus status(const Decoder& decoder, bool paused) const;
   std::unique_ptr<AudioEffect> songEffect();
 

@@ -31,6 +31,7 @@ const std::vector<OptionRow>& optionTable() {
       {"-f", ArgumentKind::Number, [](PlayerOptions& o, int v) { o.effect = v; }},
       {"-l", ArgumentKind::Flag, [](PlayerOptions& o, int) { o.playOnce = true; }},
       {"-o", ArgumentKind::Flag, [](PlayerOptions& o, int) { o.randomOrder = true; }},
+      {"-u", ArgumentKind::Flag, [](PlayerOptions& o, int) { o.allSubsongs = true; }},
       {"-q", ArgumentKind::Flag, [](PlayerOptions& o, int) { o.highQuality = true; }},
       {"-m", ArgumentKind::Flag, [](PlayerOptions& o, int) { o.mono = true; }},
       {"-8", ArgumentKind::Flag, [](PlayerOptions& o, int) { o.eightBit = true; }},
@@ -132,6 +133,7 @@ std::string usageText(const std::string& programName) {
          "  -fN     the sound effect N of ZEM.INI; -f0 for none\n"
          "  -l      play each song once; without it a song plays until you leave it\n"
          "  -o      play the list in random order\n"
+         "  -u      play every subsong of a file in turn (with -l)\n"
          "  -q      high-quality interpolation\n"
          "  -m      mono output\n"
          "  -8      8-bit output\n"

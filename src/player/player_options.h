@@ -18,6 +18,7 @@ struct PlayerOptions {
   int effect = -1;            // -f: an effect number of ZEM.INI; -1 none asked for
   bool playOnce = false;      // -l; without it a song loops until the user leaves
   bool randomOrder = false;   // -o
+  bool allSubsongs = false;   // -u: every subsong of a file in turn
   bool highQuality = false;   // -q
   bool mono = false;          // -m
   bool eightBit = false;      // -8

@@ -53,7 +53,26 @@ const KeyRow kKeyTable[] = {
     {Key::plain('d'), PlayerAction::RunCommand},  //
     {keys::Left, PlayerAction::PreviousOrder},    // order positions of the song
     {keys::Right, PlayerAction::NextOrder},       //
+    {Key::plain(','), PlayerAction::SeekBack},    // a few seconds
+    {Key::plain('.'), PlayerAction::SeekForward},  //
+    {Key::plain('<'), PlayerAction::SeekBackFar},  // "," and "." with Shift: further
+    {Key::plain('>'), PlayerAction::SeekForwardFar},  //
+    {keys::Home, PlayerAction::SeekStart},            //
+    {Key::plain('U'), PlayerAction::UnmuteAll},       //
+    {Key::plain('u'), PlayerAction::UnmuteAll},       //
+    {Key::plain('['), PlayerAction::PreviousSubsong},  //
+    {Key::plain(']'), PlayerAction::NextSubsong},      //
 };
+
+// 1 to 9 and 0 mute the first ten channels; the same keys with Shift (US layout) solo.
+constexpr char kMuteKeys[] = "1234567890";
+constexpr char kSoloKeys[] = "!@#$%^&*()";
+
+int channelKey(Key key, const char* keys) {
+  for (int i = 0; i < 10; ++i)
+    if (key.isPlain(static_cast<uint8_t>(keys[i]))) return i;
+  return -1;
+}
 
 struct KeyHint {
   const char* key;
@@ -151,7 +170,7 @@ void PlayerScreen::drawAll() {
 
 // What changes while the song plays.
 void PlayerScreen::drawLive() {
-  drawHeadBar(console_, head_, song_, status_.paused);
+  drawHeadBar(console_, head_, song_, status_.paused, status_.position.loops);
   drawPosition(console_, song_, status_);
   if (!help_) drawChannels();
   console_.flush();
@@ -274,6 +293,14 @@ PlayerAction PlayerScreen::poll() {
     return PlayerAction::None;
   }
   if (scroll(key)) return PlayerAction::None;
+  if (int channel = channelKey(key, kMuteKeys); channel >= 0) {
+    actionChannel_ = channel;
+    return PlayerAction::ToggleMute;
+  }
+  if (int channel = channelKey(key, kSoloKeys); channel >= 0) {
+    actionChannel_ = channel;
+    return PlayerAction::Solo;
+  }
   for (const KeyRow& row : kKeyTable)
     if (row.key == key) {
       if (row.action == PlayerAction::RunCommand && !facts_.options.hasCommand) break;

@@ -45,6 +45,7 @@ class PlayerScreen : public PlayerUi {
   void update(const PlayerStatus& status) override;
   void message(const std::string& text) override;
   PlayerAction poll() override;
+  int actionChannel() const override { return actionChannel_; }
   void idle() override;
 
   const std::vector<std::string>& messages() const { return messages_; }
@@ -78,6 +79,7 @@ class PlayerScreen : public PlayerUi {
   int channelTop_ = 0;  // the first channel shown, from 0
   int nameTop_ = 0;     // the first line of the names list shown
   bool help_ = false;
+  int actionChannel_ = 0;
   std::vector<std::string> messages_;
   std::function<bool(std::string&)> startCommand_;
   std::function<bool()> commandRunning_;

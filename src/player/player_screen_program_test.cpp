@@ -245,5 +245,87 @@ TEST_F(PlayerRunTest, AListGoesOnPastTheSongsItCannotPlay) {
   }
 }
 
+// The time row 4 shows played, in seconds; -1 when it shows none.
+int shownSeconds(const ScreenDump& dump) {
+  const std::string row = dump.row(4);
+  const size_t of = row.find(" of ", row.find("Volume"));
+  if (of == std::string::npos) return -1;
+  const size_t start = row.rfind(' ', of - 1) + 1;
+  const size_t colon = row.find(':', start);
+  return std::atoi(row.c_str() + start) * 60 + std::atoi(row.c_str() + colon + 1);
+}
+
+demo::TuneShape longTune() {
+  demo::TuneShape shape;
+  shape.order.clear();
+  for (int i = 0; i < 6; ++i) shape.order.insert(shape.order.end(), {0, 1, 0, 2});  // about 45 s
+  return shape;
+}
+
+// The seek keys move the time by their step at once, within the song; Home starts it
+// again.
+TEST_F(PlayerRunTest, TheSeekKeysMoveTheTimeByTheirStep) {
+  const std::string path = modSong("LONG.MOD", longTune());
+  for (const char* program : {"ZEM.EXE", "ZEM32.EXE", "VOK.EXE"}) {
+    Outcome result = playScripted(program, {path}, "Dump \".\" Dump \".\" Dump \",\" Dump \">\" Dump \"<\" Dump Home Dump Esc");
+    EXPECT_EQ(result.status, 0) << program << ": " << result.errors;
+    struct Step {
+      int from;   // the dump before
+      int moved;  // the seconds it moves
+    };
+    for (const Step& step : {Step{1, 5}, Step{2, 5}, Step{3, -5}, Step{4, 30}, Step{5, -30}}) {
+      const ScreenDump before = readDump(screenFile(step.from)), after = readDump(screenFile(step.from + 1));
+      const int moved = shownSeconds(after) - shownSeconds(before);
+      EXPECT_GE(moved, step.moved) << program << " dump " << step.from << "\n" << before.row(4) << "\n" << after.row(4);
+      EXPECT_LE(moved, step.moved + 1) << program << " dump " << step.from << "\n" << before.row(4) << "\n" << after.row(4);
+    }
+    const ScreenDump start = readDump(screenFile(7));
+    EXPECT_TRUE(start.shows(4, " 0:00 of 0:4")) << program << "\n" << start.row(4);
+    EXPECT_TRUE(start.shows(4, "Order 1 of 24 ")) << program << "\n" << start.row(4);
+  }
+}
+
+// A digit mutes its channel and again lets it sound; Shift and a digit solos it, U lets
+// them all sound. A muted channel's meter stays empty while the others move.
+TEST_F(PlayerRunTest, TheDigitKeysMuteAndSoloChannels) {
+  const std::string path = song("FADE.MOD", demo::writeMod(fadingTune({})));
+  for (const char* program : {"ZEM.EXE", "VOK.EXE"}) {
+    Outcome result = playScripted(program, {path},
+                                  "\"2\" " + pauses(6) + "Dump " + pauses(8) + "Dump \"@\" " + pauses(4) + "Dump \"u\" " +
+                                      pauses(4) + "Dump \"3\" \"3\" Dump Esc");
+    EXPECT_EQ(result.status, 0) << program << ": " << result.errors;
+    const ScreenDump first = readDump(screenFile(1)), second = readDump(screenFile(2));
+    for (const ScreenDump* dump : {&first, &second}) {
+      EXPECT_EQ(dump->text(6, 1, 4), "  2M") << program;
+      EXPECT_TRUE(dump->shows(6, "(muted)")) << program << "\n" << dump->row(6);
+      for (int column = 5; column <= 29; ++column) EXPECT_FALSE(isLit(dump->text(6, column, 1))) << program;
+      for (int row : {5, 7, 8}) EXPECT_FALSE(dump->shows(row, "(muted)")) << program << "\n" << dump->row(row);
+    }
+    std::vector<std::string> before = meters(first, 4), after = meters(second, 4);
+    EXPECT_TRUE(std::any_of(before.begin(), before.end(), isLit)) << program;
+    EXPECT_NE(before, after) << program << ": the others move";
+    const ScreenDump solo = readDump(screenFile(3)), all = readDump(screenFile(4)), again = readDump(screenFile(5));
+    for (int channel = 1; channel <= 4; ++channel) {
+      EXPECT_EQ(solo.shows(4 + channel, "(muted)"), channel != 2) << program << " solo\n" << solo.row(4 + channel);
+      EXPECT_FALSE(all.shows(4 + channel, "(muted)")) << program << " all\n" << all.row(4 + channel);
+      EXPECT_FALSE(again.shows(4 + channel, "(muted)")) << program << " twice\n" << again.row(4 + channel);
+    }
+  }
+}
+
+// A looping song shows the time within it and how often it has looped.
+TEST_F(PlayerRunTest, ALoopingSongShowsItsTimeWithinAndItsLoops) {
+  const std::string path = modSong("SONG.MOD");
+  for (const char* program : {"ZEM.EXE", "VOK.EXE"}) {
+    Outcome result = playScripted(program, {path}, "Dump \".\" " + pauses(60) + "Dump Esc");
+    EXPECT_EQ(result.status, 0) << program << ": " << result.errors;
+    const ScreenDump first = readDump(screenFile(1)), looped = readDump(screenFile(2));
+    EXPECT_FALSE(first.shows(1, "Loop")) << program << "\n" << first.row(1);
+    EXPECT_TRUE(looped.shows(1, "Loop 1  Playing")) << program << "\n" << looped.row(1);
+    EXPECT_TRUE(looped.shows(4, " of 0:07 ")) << program << "\n" << looped.row(4);
+    EXPECT_LT(shownSeconds(looped), 4) << program << "\n" << looped.row(4);
+  }
+}
+
 }  // namespace
 }  // namespace zem

@@ -10,7 +10,10 @@
 namespace zem {
 
 enum class PlayerAction {
-  None, Quit, Pause, Next, Previous, VolumeUp, VolumeDown, RunCommand, PreviousOrder, NextOrder
+  None, Quit, Pause, Next, Previous, VolumeUp, VolumeDown, RunCommand, PreviousOrder, NextOrder,
+  SeekBack, SeekForward, SeekBackFar, SeekForwardFar, SeekStart,
+  ToggleMute, Solo, UnmuteAll,  // of the channel actionChannel() tells
+  PreviousSubsong, NextSubsong
 };
 
 struct NowPlaying {
@@ -19,6 +22,8 @@ struct NowPlaying {
   SongInfo info;
   size_t number = 1;  // 1-based place in the playing order
   size_t count = 1;
+  int subsong = 0;  // 0-based, of `subsongs` in the file
+  int subsongs = 1;
 };
 
 struct PlayerStatus {
@@ -36,6 +41,8 @@ class PlayerUi {
   // A song that cannot be played, an effect that cannot be made.
   virtual void message(const std::string& text) = 0;
   virtual PlayerAction poll() = 0;
+  // The channel (0-based) of the last ToggleMute or Solo poll() returned.
+  virtual int actionChannel() const { return 0; }
   // While paused: waits a little for the user.
   virtual void idle() = 0;
 };

@@ -16,6 +16,8 @@ class FixedDecoder : public Decoder {
   SongPosition position() const override { return {}; }
   const std::vector<ChannelState>& channels() const override { return channels_; }
   void jumpToOrder(int) override {}
+  void seek(double) override {}
+  void setMuted(int, bool) override {}
   SampleType sampleType() const override { return type_; }
 
   size_t render(float* stereo, size_t frames) override {

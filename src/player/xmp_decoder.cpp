@@ -7,6 +7,7 @@
 #include <xmp.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -82,6 +83,8 @@ class XmpDecoder : public Decoder {
     for (int i = 0; i < module.mod->ins; ++i)
       info_.instrumentNames.push_back(nameText(module.mod->xxi[i].name, sizeof module.mod->xxi[i].name));
     if (module.comment) info_.message = utf8FromCp437(module.comment);
+    for (int i = 0; i < module.num_sequences; ++i)
+      sequences_.push_back({module.seq_data[i].entry_point, module.seq_data[i].duration / 1000.0});
     xmp_frame_info frame;
     xmp_get_frame_info(context_, &frame);
     info_.seconds = frame.total_time / 1000.0;
@@ -99,10 +102,55 @@ class XmpDecoder : public Decoder {
   const SongInfo& info() const override { return info_; }
 
   // The time of the tick being heard, and how far into it.
+  // libxmp's clock starts again at the loop and counts the loops; a clock past the
+  // song's length counts as a loop as well, should it run on.
   SongPosition position() const override {
     SongPosition at = position_;
-    at.seconds += static_cast<double>(pendingAt_ / 2) / rate_;
+    const double played = at.seconds + static_cast<double>(pendingAt_ / 2) / rate_;
+    const int passes = info_.seconds > 0 ? static_cast<int>(std::floor(played / info_.seconds)) : 0;
+    at.seconds = played - passes * info_.seconds;
+    at.loops = loopBase_ + std::max(passes, 0) + (startLoops_ < 0 ? 0 : loopCount_ - startLoops_);
     return at;
+  }
+
+  int subsongs() const override { return std::max(static_cast<int>(sequences_.size()), 1); }
+  int subsong() const override { return subsong_; }
+
+  // libxmp plays the sequence its entry order belongs to, and ends it there.
+  void selectSubsong(int index) override {
+    if (sequences_.empty()) return;
+    subsong_ = std::clamp(index, 0, static_cast<int>(sequences_.size()) - 1);
+    const Sequence& sequence = sequences_[static_cast<size_t>(subsong_)];
+    xmp_set_position(context_, sequence.entry);
+    dropPending();
+    info_.seconds = sequence.seconds;
+    loopBase_ = 0;
+    ended_ = false;
+    position_.order = sequence.entry;
+    position_.row = 0;
+    position_.seconds = 0;
+    startLoops_ = -1;
+  }
+
+  // libxmp seeks to the start of the order that holds the time; the ticks from there to
+  // the time are played here and not heard.
+  void seek(double seconds) override {
+    loopBase_ = position().loops;
+    startLoops_ = -1;
+    seconds = std::clamp(seconds, 0.0, info_.seconds);
+    xmp_seek_time(context_, static_cast<int>(seconds * 1000));
+    dropPending();
+    position_.seconds = seconds;
+    while (nextTick() && position_.seconds + static_cast<double>(pending_.size() / 2) / rate_ <= seconds) {
+    }
+  }
+
+  void setMuted(int channel, bool muted) override {
+    if (channel < 0 || static_cast<size_t>(channel) >= channels_.size()) return;
+    xmp_channel_mute(context_, channel, muted ? 1 : 0);
+    ChannelState& state = channels_[static_cast<size_t>(channel)];
+    state.muted = muted;
+    if (muted) state.left = state.right = 0;
   }
 
   const std::vector<ChannelState>& channels() const override { return channels_; }
@@ -121,14 +169,25 @@ class XmpDecoder : public Decoder {
   // new place is told at once.
   void jumpToOrder(int order) override {
     order = std::clamp(order, 0, std::max(info_.orders - 1, 0));
+    loopBase_ = position().loops;
+    startLoops_ = -1;
     xmp_set_position(context_, order);
-    pending_.clear();
-    pendingAt_ = 0;
+    dropPending();
     position_.order = order;
     position_.row = 0;
   }
 
  private:
+  struct Sequence {
+    int entry;       // its first order
+    double seconds;  // one pass through it
+  };
+
+  void dropPending() {
+    pending_.clear();
+    pendingAt_ = 0;
+  }
+
   // The buffered ticks' samples, each in the form `convert` makes.
   template <typename Sample, typename Convert>
   size_t renderAs(Sample* stereo, size_t frames, Convert convert) {
@@ -147,7 +206,9 @@ class XmpDecoder : public Decoder {
     if (ended_ || xmp_play_frame(context_) != 0) return false;
     xmp_frame_info frame;
     xmp_get_frame_info(context_, &frame);
-    if (frame.loop_count > 0 && !loop_) {
+    if (startLoops_ < 0) startLoops_ = frame.loop_count;
+    loopCount_ = frame.loop_count;
+    if (frame.loop_count > startLoops_ && !loop_) {
       ended_ = true;
       return false;
     }
@@ -173,8 +234,9 @@ class XmpDecoder : public Decoder {
     if (event.ins != 0) state.instrument = event.ins;
     state.volume = state.instrument != 0 ? std::min<int>(channel.volume, kFullVolume) : -1;
     const float level = std::max(state.volume, 0) / static_cast<float>(kFullVolume) * samplePeak(module, channel);
-    state.left = level * std::min(1.0f, (255 - channel.pan) / kCentrePan);
-    state.right = level * std::min(1.0f, channel.pan / kCentrePan);
+    const float sounding = state.muted ? 0.0f : level;
+    state.left = sounding * std::min(1.0f, (255 - channel.pan) / kCentrePan);
+    state.right = sounding * std::min(1.0f, channel.pan / kCentrePan);
     state.effect = effectText(event);
   }
 
@@ -188,6 +250,11 @@ class XmpDecoder : public Decoder {
   std::vector<ChannelState> channels_;
   std::vector<int16_t> pending_;
   size_t pendingAt_ = 0;
+  std::vector<Sequence> sequences_;
+  int subsong_ = 0;
+  int loopBase_ = 0;    // passes counted before the last jump
+  int startLoops_ = -1;  // libxmp's loop count at the last jump; -1 until the next tick
+  int loopCount_ = 0;
 };
 
 }  // namespace
