@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "catalogue/module_extensions.h"
 #include "console/primitives.h"
 #include "platform/quoting.h"
 
@@ -97,9 +98,13 @@ bool directoryExists(const std::string& dir, FileSystem& files, CommandRunner& c
   return folderHoldsAFile(dir, files, commands, processId) || files.directoryExists(dir);
 }
 
-bool isSongFileName(std::string_view name) {
+bool hasOlderSongTail(std::string_view name) {
   std::string_view tail = name.size() > 3 ? name.substr(name.size() - 3) : name;
   return !tail.empty() && kSongTails.find(tail) != std::string_view::npos;
+}
+
+bool isSongFileName(std::string_view name) {
+  return hasOlderSongTail(name) || moduleExtensionFor(name) != nullptr;
 }
 
 void reportMissingStartDirectory(Console& console) {

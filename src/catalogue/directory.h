@@ -53,6 +53,9 @@ bool directoryExists(const std::string& dir, FileSystem& files, CommandRunner& c
 
 // The last three characters (or the whole shorter name) occur in the run-together
 // extension text, case as given.
+bool hasOlderSongTail(std::string_view name);
+
+// hasOlderSongTail, or the whole extension is one of the later formats' (any case).
 bool isSongFileName(std::string_view name);
 
 // Counts the accepted files of currentPath (at most kMaxCatalogueEntries, at least 1),

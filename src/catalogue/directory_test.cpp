@@ -45,8 +45,21 @@ TEST(IsSongFileName, AcceptsExactlyTheTailsOfTheExtensionText) {
   for (const auto& name : accepted) EXPECT_TRUE(isSongFileName(name)) << name;
 
   const std::vector<std::string> refused = {
-      "SONG.XM", "README.TXT", "X.MO", "SETUP.EXE", "song.mod", "SONG.Mod",
+      "README.TXT", "X.MO", "SETUP.EXE", "song.mod", "SONG.Mod",
       "",        "X",          ".",    "HZ",        "SONG.MDO", "SONG.OMD"};
+  for (const auto& name : refused) EXPECT_FALSE(isSongFileName(name)) << name;
+}
+
+TEST(IsSongFileName, LaterFormatsAreAcceptedByTheirWholeExtension) {
+  const std::vector<std::string> accepted = {
+      "DALI.XM", "SONG.IT", "TUNE~1.MPT", "tune.mptm", "a.xm",  "X.Okt", "SONG.OKTA",
+      "S.DIGI",  "S.MED",   "S.PTM",      "S.ULT",     "S.DBM", "S.MDL", "S.AMS",
+      "S.DMF",   "S.PSM",   "S.MT2",      "S.GDM",     "S.IMF", "S.STX", "S.DSM",
+      "A.B.XM"};
+  for (const auto& name : accepted) EXPECT_TRUE(isSongFileName(name)) << name;
+  // The whole extension, not its end nor a name that merely ends in one.
+  const std::vector<std::string> refused = {"DALIXM", "SONGIT", "S.AXM",  "S.ITX", "XM.TXT",
+                                            "S.MPTX", "S.PT",   "S.XM.", "S.",    ".XMM"};
   for (const auto& name : refused) EXPECT_FALSE(isSongFileName(name)) << name;
 }
 
@@ -329,7 +342,7 @@ TEST(ScanDirectory, CountsAcceptedFilesAndResetsSelectionAndTags) {
       {{"SONG.MOD", "TUNE.S3M", "README.TXT", "SETUP.EXE"}, 2},
       {{"README.TXT"}, 1},
       {{}, 1},
-      {{"A.ZIP", "B.669", "C.XM"}, 2},
+      {{"A.ZIP", "B.669", "C.XM", "D.TXT"}, 3},
   };
   for (const auto& c : cases) {
     FakeFileSystem files;

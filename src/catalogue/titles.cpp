@@ -1,11 +1,12 @@
 // Reading titles and sizes from the directory. Each file is opened once for its length
-// and its first 26 bytes.
+// and its first bytes: 26, or what a later format's title needs.
 #include "catalogue/titles.h"
 
 #include <algorithm>
 #include <array>
 
 #include "catalogue/directory.h"
+#include "catalogue/module_extensions.h"
 #include "catalogue/sort.h"
 #include "catalogue/state_file.h"
 #include "console/primitives.h"
@@ -43,6 +44,11 @@ std::string_view tailOf(std::string_view name) {
   return name.size() > 3 ? name.substr(name.size() - 3) : name;
 }
 
+// A name the older rule accepts keeps its older title rule.
+const ModuleExtension* moduleTitleFormat(std::string_view name) {
+  return hasOlderSongTail(name) ? nullptr : moduleExtensionFor(name);
+}
+
 // The title cut and padded as it is made, so that it needs one allocation.
 std::string fittedTitleOf(std::string_view name, std::string_view header) {
   std::string title;
@@ -61,16 +67,47 @@ std::string fittedTitleOf(std::string_view name, std::string_view header) {
   return fitTitle(std::move(title));
 }
 
+// A later format's title: from its fixed place when the signature is at its own, cut to
+// 24 characters; blank otherwise.
+std::string fittedModuleTitle(const ModuleExtension& format, std::string_view header) {
+  std::string title;
+  title.reserve(kTitleLength);
+  const bool signed_ = format.signature.empty() ||
+                       header.substr(std::min(format.signatureAt, header.size()),
+                                     format.signature.size()) == format.signature;
+  size_t length = signed_ ? std::min(format.titleLength, kTitleLength) : 0;
+  if (length > 0 && format.titleLengthAt > 0) {
+    const size_t given = format.titleLengthAt < header.size()
+                             ? static_cast<unsigned char>(header[format.titleLengthAt])
+                             : 0;
+    length = std::min(length, given);
+  }
+  for (size_t at = format.titleAt; at < format.titleAt + length; ++at) {
+    char c = at < header.size() ? header[at] : ' ';
+    if (c == '\0') break;
+    title.push_back(c);
+  }
+  return fitTitle(std::move(title));
+}
+
+// The eleven older extensions read their first 26 bytes; a later format what its title
+// needs. Either is one read.
+size_t headerBytesFor(const ModuleExtension* format) {
+  return format ? std::max(kHeaderBytes, format->headerBytes()) : kHeaderBytes;
+}
+
 CatalogueEntry readEntry(FolderReader& folder, std::string_view name) {
   CatalogueEntry entry;
   entry.fileName = name;
-  auto header = folder.readHeader(std::string(name), kHeaderBytes);
+  const ModuleExtension* format = moduleTitleFormat(name);
+  auto header = folder.readHeader(std::string(name), headerBytesFor(format));
   if (!header) {
     entry.songTitle = std::string(kTitleLength, ' ');
     return entry;
   }
   entry.sizeKb = sizeKbFromLength(header->length);
-  entry.songTitle = fittedTitleOf(name, header->bytes);
+  entry.songTitle =
+      format ? fittedModuleTitle(*format, header->bytes) : fittedTitleOf(name, header->bytes);
   return entry;
 }
 

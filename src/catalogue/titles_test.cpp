@@ -124,6 +124,84 @@ TEST(ReadCatalogue, FillsEntriesInListingOrderWithCutAndPaddedTitles) {
   }
 }
 
+// A header of `length` bytes with `text` at `at`, zeros elsewhere.
+std::string headerWith(size_t length, std::initializer_list<std::pair<size_t, std::string>> parts) {
+  std::string bytes(length, '\0');
+  for (const auto& [at, text] : parts) bytes.replace(at, text.size(), text);
+  return bytes;
+}
+
+TEST(ReadCatalogue, LaterFormatsTakeTheTitleFromTheirHeaderPlace) {
+  struct Case {
+    std::string name, bytes, title;
+  };
+  const std::string long30 = "A TITLE LONGER THAN 24 CHARS!!";
+  const std::vector<Case> cases = {
+      {"DALI.XM", headerWith(400, {{0, "Extended Module: "}, {17, "Dali Clock"}, {37, "\x1A"}}),
+       "Dali Clock"},
+      {"FULL.XM", headerWith(400, {{0, "Extended Module: "}, {17, "TWENTY CHARACTERS!!!"},
+                                   {37, "\x1A" "FastTracker v2.00"}}),
+       "TWENTY CHARACTERS!!!"},
+      {"SONG.IT", headerWith(400, {{0, "IMPM"}, {4, long30}}), long30.substr(0, 24)},
+      {"TUNE~1.MPT", headerWith(400, {{0, "IMPM"}, {4, "Made\x01In\x1BMPT"}}),
+       "Made\x01In\x1BMPT"},  // control bytes kept, as in every title
+      {"S.PTM", headerWith(400, {{0, "Poly Title"}, {44, "PTMF"}}), "Poly Title"},
+      {"S.ULT", headerWith(400, {{0, "MAS_UTrack_V004"}, {15, "Ultra"}}), "Ultra"},
+      {"S.DBM", headerWith(400, {{0, "DBM0"}, {8, "NAME"}, {16, "Digi Pro"}}), "Digi Pro"},
+      {"S.MDL", headerWith(400, {{0, "DMDL\x11IN"}, {11, "Trakker"}}), "Trakker"},
+      {"S.AMS", headerWith(400, {{0, "AMShdr\x1A\x05VelvetXYZ"}}), "Velve"},  // length byte
+      {"S.MT2", headerWith(400, {{0, "MT20"}, {10, "MadTracker 2.0"}, {42, "Mad Song"}}),
+       "Mad Song"},
+      {"S.GDM", headerWith(400, {{0, "GDM\xFE"}, {4, "General"}}), "General"},
+      {"S.PSM", headerWith(400, {{0, "PSM\xFE"}, {4, "Old Studio"}}), "Old Studio"},
+      {"S.IMF", headerWith(400, {{0, "Orpheus"}, {60, "IM10"}}), "Orpheus"},
+      // Blank where the format keeps no title, or the layout is another than its own.
+      {"S.MED", headerWith(400, {{0, "MMD0Title?"}}), ""},
+      {"S.OKT", headerWith(400, {{0, "OKTASONGCMOD"}}), ""},
+      {"T.PSM", headerWith(400, {{0, "PSM "}, {4, "New Studio"}}), ""},
+      {"NOT.XM", headerWith(400, {{0, "Extended Modul"}, {17, "Almost"}}), ""},
+      {"SHORT.IT", "IMPM" + std::string("Cut"), "Cut"},  // the missing bytes are blanks
+  };
+  Folder folder;
+  for (const auto& c : cases) folder.add(c.name, c.bytes);
+  ASSERT_TRUE(folder.read(static_cast<int16_t>(cases.size())));
+  ASSERT_EQ(folder.catalogue.count(), static_cast<int16_t>(cases.size()));
+  for (size_t k = 0; k < cases.size(); ++k) {
+    const CatalogueEntry& entry = folder.catalogue.entry(static_cast<int16_t>(k + 1));
+    EXPECT_EQ(entry.fileName, cases[k].name);
+    std::string title = cases[k].title;
+    title.resize(24, ' ');
+    EXPECT_EQ(entry.songTitle, title) << cases[k].name;
+  }
+}
+
+// Counts the header bytes asked for each file.
+class CountingFiles : public FakeFileSystem {
+ public:
+  std::optional<FileHeader> readHeader(const std::string& path, size_t count) override {
+    asked.push_back(path + " " + std::to_string(count));
+    return FakeFileSystem::readHeader(path, count);
+  }
+  std::vector<std::string> asked;
+};
+
+TEST(ReadCatalogue, OlderExtensionsStillReadTheir26BytesAndLaterOnesWhatTheirTitleNeeds) {
+  CountingFiles files;
+  files.addFile("C:\\MODS\\A.MOD", module("MOD TITLE", 3000));
+  files.addFile("C:\\MODS\\B.S3M", module("S3M TITLE", 3000));
+  files.addFile("C:\\MODS\\C.XM", module("Extended Module: XM TITLE", 3000));
+  files.addFile("C:\\MODS\\D.MT2", module("MT20", 3000));
+  TestScreen screen;
+  Catalogue catalogue;
+  catalogue.currentPath = "C:\\MODS\\";
+  MessageAreaProgress progress(screen.console);
+  ASSERT_TRUE(readCatalogue(catalogue, 4, files, progress));
+  EXPECT_EQ(catalogue.entry(3).songTitle, "XM TITLE" + blanks(16));
+  const std::vector<std::string> expected = {"C:\\MODS\\A.MOD 26", "C:\\MODS\\B.S3M 26",
+                                             "C:\\MODS\\C.XM 37", "C:\\MODS\\D.MT2 66"};
+  EXPECT_EQ(files.asked, expected) << "one read of the first bytes per file";
+}
+
 TEST(ReadCatalogue, NoAcceptedFileGivesThePlaceholder) {
   Folder folder;
   folder.add("README.TXT", "text");
