@@ -327,5 +327,59 @@ TEST_F(PlayerRunTest, ALoopingSongShowsItsTimeWithinAndItsLoops) {
   }
 }
 
+// The demo song with a jump back to its start at the end of its second order: its last
+// two orders are a second song of the file, which players find and offer on their own.
+std::string twoSubsongMod() {
+  std::string bytes = demo::writeMod(demo::demoTune({}));
+  constexpr size_t kPatterns = 1084, kPatternBytes = 64 * 4 * 4;
+  // Pattern 1's last row played (its 16th, which breaks to the next order), channel 4.
+  const size_t cell = kPatterns + 1 * kPatternBytes + 15 * 16 + 3 * 4;
+  bytes[cell + 2] = static_cast<char>((bytes[cell + 2] & 0xf0) | 0x0b);  // Bxx: jump to order xx
+  bytes[cell + 3] = 0;
+  return bytes;
+}
+
+// [ and ] choose the subsong; the head tells which, and each starts at its own order.
+TEST_F(PlayerRunTest, TheSubsongKeysChooseTheSongOfTheFile) {
+  const std::string path = song("TWO.MOD", twoSubsongMod());
+  const std::string plain = modSong("ONE.MOD");
+  for (const char* program : {"ZEM.EXE", "VOK.EXE"}) {
+    Outcome result = playScripted(program, {path}, "Dump \"]\" Dump \"]\" Dump \"[\" Dump \"[\" Dump Esc");
+    EXPECT_EQ(result.status, 0) << program << ": " << result.errors;
+    struct Step {
+      const char* subsong;
+      const char* order;
+    };
+    int dump = 1;
+    for (const Step& step : {Step{"Subsong 1 of 2  Song 1 of 1", "Order 1 of 4 "}, Step{"Subsong 2 of 2  Song 1 of 1", "Order 3 of 4 "},
+                             Step{"Subsong 2 of 2  Song 1 of 1", "Order 3 of 4 "}, Step{"Subsong 1 of 2  Song 1 of 1", "Order 1 of 4 "},
+                             Step{"Subsong 1 of 2  Song 1 of 1", "Order 1 of 4 "}}) {
+      const ScreenDump screen = readDump(screenFile(dump++));
+      EXPECT_TRUE(screen.shows(1, step.subsong)) << program << " " << dump - 1 << "\n" << screen.row(1);
+      EXPECT_TRUE(screen.shows(4, step.order)) << program << " " << dump - 1 << "\n" << screen.row(4);
+      EXPECT_TRUE(screen.shows(4, " 0:00 of 0:03 ")) << program << " " << dump - 1 << "\n" << screen.row(4);
+    }
+    result = playScripted(program, {plain}, "Dump Esc");
+    EXPECT_FALSE(readDump(screenFile(1)).shows(1, "Subsong")) << program << ": a file of one song";
+  }
+}
+
+// With -u a run plays the file's subsongs one after the other; without it, the first.
+TEST_F(PlayerRunTest, AllSubsongsPlayInTurnWhenAskedFor) {
+  const std::string path = song("TWO.MOD", twoSubsongMod());
+  for (const char* program : {"ZEM.EXE", "VOK.EXE"}) {
+    Outcome first = run(program, {path, "-l"});
+    const size_t firstBytes = readText(wavPath()).size();
+    Outcome all = run(program, {path, "-l", "-u"});
+    const size_t allBytes = readText(wavPath()).size();
+    EXPECT_EQ(first.status, 0) << program << ": " << first.errors;
+    EXPECT_EQ(lines(first.out), std::vector<std::string>{"Playing 1 of 1: " + path + ", subsong 1 of 2"}) << program;
+    EXPECT_EQ(lines(all.out), (std::vector<std::string>{"Playing 1 of 1: " + path + ", subsong 1 of 2",
+                                                         "Playing 1 of 1: " + path + ", subsong 2 of 2"}))
+        << program;
+    EXPECT_GT(allBytes, firstBytes * 18 / 10) << program << ": both songs rendered";
+  }
+}
+
 }  // namespace
 }  // namespace zem
