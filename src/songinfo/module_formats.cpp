@@ -7,6 +7,7 @@
 #include <cctype>
 #include <string>
 
+#include "songinfo/later_formats.h"
 #include "songinfo/module_scans.h"
 
 namespace zem {
@@ -144,14 +145,14 @@ std::string upperCased(std::string_view text) {
 }  // namespace
 
 const FormatBranch* formatBranchFor(std::string_view fileName) {
-  if (fileName.size() < 3) return nullptr;
+  if (fileName.size() < 3) return laterFormatBranchFor(fileName);
   const std::string extension = upperCased(fileName.substr(fileName.size() - 3));
   for (const auto& branch : kFormatBranches) {
     for (std::string_view candidate : branch.extensions) {
       if (!candidate.empty() && candidate == extension) return &branch;
     }
   }
-  return nullptr;
+  return laterFormatBranchFor(fileName);
 }
 
 ModuleStats identifyBytes(const FormatBranch& branch, std::string_view fileName,

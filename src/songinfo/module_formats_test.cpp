@@ -92,10 +92,11 @@ TEST(IdentifyBytes, EachFormatReadsItsOwnPlaces) {
 }
 
 TEST(FormatBranchFor, OtherExtensionsHaveNoBranch) {
-  for (const char* name : {"SONGS.ZIP", "SONGS.ARJ", "SONGS.LZH", "README.TXT", "SONG.XM", "MO", ""}) {
+  for (const char* name : {"SONGS.ZIP", "SONGS.ARJ", "SONGS.LZH", "README.TXT", "SONG.XMM", "MO", ""}) {
     EXPECT_EQ(formatBranchFor(name), nullptr) << name;
   }
-  for (const char* name : {"A.MOD", "A.NST", "A.MTM", "A.669", "A.FAR", "A.STM", "A.S3M", "A.AMF"}) {
+  for (const char* name : {"A.MOD", "A.NST", "A.MTM", "A.669", "A.FAR", "A.STM", "A.S3M", "A.AMF",
+                           "A.XM", "A.IT", "A.MPT", "A.MED"}) {
     EXPECT_NE(formatBranchFor(name), nullptr) << name;
   }
 }

@@ -41,9 +41,22 @@ void writeStatistics(Console& console, const ModuleStats& stats) {
   if (stats.instrumentSlots != 0) {
     console.moveTo(48, 3);
     writeLabel(console, "Instruments:");
-    writeFigure(console, stats.usedInstruments);
-    writeLabel(console, "of");
+    if (stats.firstMarker) {
+      writeFigure(console, stats.usedInstruments);
+      writeLabel(console, "of");
+    }
     writeFigure(console, stats.instrumentSlots);
+  }
+  // The later formats' further figures, beside the name and below the patterns.
+  if (stats.orders != 0) {
+    console.moveTo(46, 25);
+    writeLabel(console, "Orders:");
+    writeFigure(console, stats.orders);
+  }
+  if (stats.samples != 0) {
+    console.moveTo(48, 25);
+    writeLabel(console, "Samples:");
+    writeFigure(console, stats.samples);
   }
   console.setForeground(kWhite);
 }

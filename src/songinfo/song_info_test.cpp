@@ -152,6 +152,78 @@ TEST(ShowSongInfo, RecordsBehindTheFirstBytesAreReadOnRequest) {
   EXPECT_EQ(shell.reads(), 2);
 }
 
+std::string blanks(size_t count) { return std::string(count, ' '); }
+
+// Two patterns of 9-byte headers, then two instruments of 2 and 1 samples.
+const std::string kXm = ModuleFixture(1200)
+                            .put(0, "Extended Module: Layout")
+                            .put(60, {20, 1, 0, 0})  // 276: the patterns begin at 336
+                            .put(64, {3, 0})         // orders
+                            .put(68, {6, 0, 2, 0, 2, 0})
+                            .put(336, {9, 0, 0, 0, 0, 64, 0, 10, 0})  // 10 packed bytes
+                            .put(355, {9, 0, 0, 0, 0, 64, 0, 0, 0})
+                            .put(364, {7, 1, 0, 0}).put(391, {2, 0, 40, 0, 0, 0})
+                            .put(627, {100}).put(667, {50})  // 150 bytes of data
+                            .put(857, {7, 1, 0, 0}).put(884, {1, 0, 40, 0, 0, 0})
+                            .put(1120, {10});
+
+// Orders 0 1 0 and an end marker; every channel switched on in the table, the patterns
+// writing to channels 6 (the last) and 2; channel 10 names no data.
+const std::string kIt = ModuleFixture(400)
+                            .put(0, "IMPMLayout")
+                            .put(32, {4, 0, 1, 0, 2, 0, 2, 0})
+                            .put(192, {0, 1, 0, 255})
+                            .put(208, {44, 1, 0, 0})  // pattern 0 at 300; pattern 1 empty
+                            .put(300, {15, 0, 64, 0})
+                            .put(308, {0x86, 0x01, 60, 0, 0x06, 61, 0, 0x82, 0x08, 1, 2, 0,
+                                       0x8A, 0x00, 0});
+
+TEST(ShowSongInfo, XmAndItShowOrdersPatternsInstrumentsAndSamples) {
+  struct Case {
+    std::string name, file, row46, row47, row48;
+    int channels;
+  };
+  const std::vector<Case> cases = {
+      {"DALI.XM", kXm, "FastTracker II XM" + blanks(5) + "Orders: 3 " + blanks(9),
+       "Channels: 6 " + blanks(10) + "Patterns: 2 " + blanks(7),
+       "Instruments: 2 " + blanks(7) + "Samples: 3 " + blanks(8), 6},
+      {"SONG.IT", kIt, "Impulse Tracker IT" + blanks(4) + "Orders: 3 " + blanks(9),
+       "Channels: 6 " + blanks(10) + "Patterns: 2 " + blanks(7),
+       "Instruments: 1 " + blanks(7) + "Samples: 2 " + blanks(8), 6},
+      {"SONG~1.MPT", kIt, "OpenMPT MPTM" + blanks(10) + "Orders: 3 " + blanks(9),
+       "Channels: 6 " + blanks(10) + "Patterns: 2 " + blanks(7),
+       "Instruments: 1 " + blanks(7) + "Samples: 2 " + blanks(8), 6},
+      // A later format whose figures are not read shows its name alone.
+      {"SONG.MED", kIt, "OctaMED MED" + blanks(30), kEmptyRow, kEmptyRow, 0},
+  };
+  for (const auto& c : cases) {
+    Shell shell(c.name);
+    shell.add(c.name, c.file);
+    ModuleStats stats = shell.show();
+    EXPECT_EQ(shell.row(46), c.row46) << c.name;
+    EXPECT_EQ(shell.row(47), c.row47) << c.name;
+    EXPECT_EQ(shell.row(48), c.row48) << c.name;
+    EXPECT_EQ(stats.channels, c.channels) << c.name;
+  }
+  Shell shell("DALI.XM");
+  shell.add("DALI.XM", kXm);
+  shell.show();
+  EXPECT_EQ(shell.attribute(46, 25, 7), kWhite);   // Orders:
+  EXPECT_EQ(shell.attribute(46, 32, 3), kYellow);  // 3
+  EXPECT_EQ(shell.attribute(48, 25, 8), kWhite);   // Samples:
+  EXPECT_EQ(shell.attribute(48, 33, 3), kYellow);  // 3
+}
+
+TEST(IdentifyModule, SilentUseOfAnXmHandsItsChannelsAndInstruments) {
+  Shell shell("DALI.XM");
+  shell.add("DALI.XM", kXm);
+  ModuleStats stats = shell.identify();
+  EXPECT_EQ(stats.channels, 6);
+  EXPECT_EQ(stats.instrumentSlots, 2);
+  EXPECT_EQ(shell.row(46), "FastTracker II XM" + blanks(24));
+  EXPECT_EQ(shell.row(47), kEmptyRow);
+}
+
 std::string upper(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::toupper(c); });
   return text;
