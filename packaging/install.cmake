@@ -25,11 +25,11 @@ install(FILES ${links}/bin/zem ${links}/bin/zem32 ${links}/bin/vok DESTINATION b
 configure_file(${CMAKE_CURRENT_LIST_DIR}/zem-shell.in ${CMAKE_BINARY_DIR}/zem-shell @ONLY)
 install(PROGRAMS ${CMAKE_BINARY_DIR}/zem-shell DESTINATION bin)
 
-install(FILES ${PROJECT_SOURCE_DIR}/home/VORIREVA.CFG ${PROJECT_SOURCE_DIR}/home/ZEM.INI
-              ${PROJECT_SOURCE_DIR}/home/VORIREVA.DOC ${PROJECT_SOURCE_DIR}/home/ZEM.DOC
+# The delivered files as the build's home holds them.
+install(FILES ${VORIREVA_HOME}/VORIREVA.CFG ${VORIREVA_HOME}/ZEM.INI
+              ${VORIREVA_HOME}/VORIREVA.DOC ${VORIREVA_HOME}/ZEM.DOC
         DESTINATION ${VORIREVA_SHARE_DIR})
-install(FILES ${PROJECT_SOURCE_DIR}/home/VORIREVA.DOC ${PROJECT_SOURCE_DIR}/home/ZEM.DOC
-              ${PROJECT_SOURCE_DIR}/README.md
+install(FILES ${VORIREVA_HOME}/VORIREVA.DOC ${VORIREVA_HOME}/ZEM.DOC ${PROJECT_SOURCE_DIR}/README.md
         DESTINATION share/doc/vorireva)
 foreach(page zem-shell.1 zem.1)
   configure_file(${CMAKE_CURRENT_LIST_DIR}/${page}.in ${links}/man/${page} @ONLY)
@@ -45,6 +45,8 @@ set(CPACK_PACKAGE_CONTACT "ZEM Shell developers <zem-shell@localhost>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "keyboard-driven shell and players for tracker modules")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+# The package without the debugging information of a RelWithDebInfo build.
+set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_PACKAGE_SECTION sound)
 # The libraries from dpkg-shlibdeps; the launcher needs bash, the archives their tools.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
