@@ -2,7 +2,10 @@
 // shell.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
+#include <filesystem>
 
 #include "shell_run.h"
 
@@ -131,6 +134,78 @@ TEST(ParentFolder, BackspaceClimbsToTheRootAndLeavesAnArchive) {
   EXPECT_EQ(archive.dumps[1].textAt(48, 54, 5), " quit");
   EXPECT_FALSE(std::filesystem::exists(world.root() / "MODS" / "$ARC"));
   EXPECT_EQ(archive.exitStatus, 0);
+}
+
+// A tree of our making: 2,000 folders in MANY, one with a name of 100 characters, an
+// empty one and one that cannot be read.
+ShellWorld treeWorld() {
+  ShellWorld world = worldWith(2);
+  for (int k = 1; k <= 2000; ++k) {
+    char name[32];
+    std::snprintf(name, sizeof name, "D%04d", k);
+    std::filesystem::create_directories(world.root() / "MODS" / "MANY" / name);
+  }
+  std::filesystem::create_directories(world.root() / "MODS" / ("a long folder " + std::string(86, 'x')));
+  std::filesystem::create_directories(world.root() / "MODS" / "EMPTY");
+  std::filesystem::create_directories(world.root() / "MODS" / "LOCKED" / "IN");
+  std::filesystem::permissions(world.root() / "MODS" / "LOCKED", std::filesystem::perms::none);
+  return world;
+}
+
+bool barOn(const ScreenDump& screen, int row) {
+  return screen.attributeAt(row, 3) == kBarAttribute && screen.attributeAt(row, 14) == kBarAttribute;
+}
+
+TEST(FolderPicker, ListsScrollsClimbsAndOpensOverARealTree) {
+  ShellWorld world = treeWorld();
+  ShellRun run = world.run({"C:\\MODS\\MANY"},
+                           "Dump \"F\" Dump End Dump Backspace Dump \"e\" Enter Dump \"F\" Dump "
+                           "Esc Dump Esc");
+  ASSERT_EQ(run.dumps.size(), 7u);
+  const ScreenDump& many = run.dumps[1];
+  EXPECT_EQ(many.textAt(4, 3, 14), "C:\\MODS\\MANY\\ ");
+  EXPECT_EQ(many.attributeAt(4, 3), 14);
+  EXPECT_EQ(many.textAt(6, 3, 3), ".. ");
+  EXPECT_EQ(many.textAt(7, 3, 6), "D0001 ");
+  EXPECT_EQ(many.textAt(43, 3, 6), "D0037 ");
+  EXPECT_TRUE(barOn(many, 6));
+  EXPECT_EQ(many.textAt(4, 55, 10), run.dumps[0].textAt(4, 55, 10));  // the panel stays
+  const ScreenDump& end = run.dumps[2];
+  EXPECT_EQ(end.textAt(43, 3, 6), "D2000 ");
+  EXPECT_EQ(end.textAt(6, 3, 6), "D1963 ");
+  EXPECT_TRUE(barOn(end, 43));
+  const ScreenDump& parent = run.dumps[3];
+  EXPECT_EQ(parent.textAt(4, 3, 9), "C:\\MODS\\ ");
+  EXPECT_EQ(parent.textAt(7, 3, 32), "ALONGF~1     a long folder xxxxx");
+  EXPECT_EQ(parent.textAt(7, 46, 1), "\u00bb");  // the host name goes on past the box
+  EXPECT_EQ(parent.glyphAt(7, 48), U'\u2590');   // and the frame is whole
+  EXPECT_EQ(parent.textAt(8, 3, 6), "EMPTY ");
+  EXPECT_EQ(parent.textAt(9, 3, 7), "LOCKED ");
+  EXPECT_EQ(parent.textAt(10, 3, 5), "MANY ");
+  EXPECT_TRUE(barOn(parent, 10));  // on the folder just left
+  const ScreenDump& empty = run.dumps[4];
+  EXPECT_EQ(empty.textAt(4, 24, 15), "No songs found.");
+  EXPECT_EQ(barRow(empty), 4);
+  EXPECT_EQ(run.dumps[5].textAt(4, 3, 9), "C:\\MODS\\E");
+  EXPECT_EQ(run.dumps[5].textAt(7, 3, 18), "(no folders in it)");
+  for (int row = 1; row <= 50; ++row) {
+    EXPECT_EQ(run.dumps[6].rowText(row), empty.rowText(row)) << row;
+    EXPECT_EQ(run.dumps[6].attributes[row - 1], empty.attributes[row - 1]) << row;
+  }
+  EXPECT_EQ(run.exitStatus, 0);
+}
+
+TEST(FolderPicker, AFolderThatCannotBeReadSaysSo) {
+  ShellWorld world = treeWorld();
+  ShellRun run = world.run({"C:\\MODS"}, "\"F\" \"l\" Enter Dump \"F\" Dump Enter Dump Esc");
+  ASSERT_EQ(run.dumps.size(), 3u);
+  EXPECT_EQ(run.dumps[1].textAt(4, 3, 16), "C:\\MODS\\LOCKED\\ ");
+  EXPECT_EQ(run.dumps[1].textAt(6, 3, 3), ".. ");
+  if (::geteuid() != 0) {  // root reads every folder
+    EXPECT_EQ(run.dumps[1].textAt(7, 3, 28), "(this folder cannot be read)");
+  }
+  EXPECT_EQ(run.dumps[2].textAt(5, 6, 8), "S002.MOD");  // .. led back
+  std::filesystem::permissions(world.root() / "MODS" / "LOCKED", std::filesystem::perms::owner_all);
 }
 
 }  // namespace

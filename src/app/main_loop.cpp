@@ -19,6 +19,7 @@
 #include "platform/memory.h"
 #include "songinfo/song_info.h"
 #include "ui/browser_view.h"
+#include "ui/folder_picker.h"
 #include "ui/key_help.h"
 #include "ui/list_find.h"
 #include "ui/main_screen.h"
@@ -152,7 +153,16 @@ class MainLoop {
                  ? LoopState::Page
                  : LoopState::KeyLoop;
     if (key == keys::Backspace) return s_.catalogue.archiveMode ? zoomOut() : parentFolder();
+    if (key.isPlain('F')) return pickFolder();
     return LoopState::KeyLoop;
+  }
+
+  // The picker's folder is read as a typed one is, from its top.
+  LoopState pickFolder() {
+    std::optional<std::string> folder =
+        runFolderPicker(s_.console, s_.files, s_.catalogue.currentPath);
+    if (!folder) return LoopState::KeyLoop;
+    return openFolder(std::move(*folder));
   }
 
   // Backspace outside an archive; the root has no parent, and says so.
@@ -174,11 +184,15 @@ class MainLoop {
   LoopState newDirectory() {
     std::optional<std::string> directory = askNewDirectory(s_.files, s_.commands, s_.console);
     if (!directory) return LoopState::KeyLoop;
+    return openFolder(std::move(*directory));
+  }
+
+  LoopState openFolder(std::string directory) {
     if (s_.catalogue.archiveMode) {
       pendingMessage_ = zem::zoomOut(s_.console, s_.catalogue, s_.files, s_.commands);
-      if (!s_.files.directoryExists(*directory)) return LoopState::Scan;
+      if (!s_.files.directoryExists(directory)) return LoopState::Scan;
     }
-    s_.catalogue.currentPath = std::move(*directory);
+    s_.catalogue.currentPath = std::move(directory);
     return LoopState::Scan;
   }
 

@@ -365,6 +365,28 @@ void DosFileSystem::visitPlainFiles(const std::string& pattern,
   }
 }
 
+// A link to a folder counts as the folder, as it does for plain files.
+std::optional<std::vector<FolderName>> DosFileSystem::listFolders(const std::string& directory) {
+  impl_->lastRead = {};
+  auto host = impl_->resolveHost(directory, Impl::Trust::Walk);
+  if (!host) return std::nullopt;
+  auto folder = impl_->cache.folder(*host, Impl::Use::Listing);
+  if (!folder || folder->opaque) return std::nullopt;
+  std::vector<FolderName> names;
+  for (size_t i = 0; i < folder->names.size(); ++i) {
+    auto entry = folder->names.at(i);
+    if (entry.hostName.front() == '.' || entry.kind == DosEntryKind::File ||
+        entry.kind == DosEntryKind::Other)
+      continue;
+    struct stat st{};
+    if (entry.kind == DosEntryKind::Ask &&
+        (fstatat(folder->descriptor, entry.hostName.data(), &st, 0) != 0 || !S_ISDIR(st.st_mode)))
+      continue;
+    names.push_back({std::string(entry.dosName), std::string(entry.hostName)});
+  }
+  return names;
+}
+
 namespace {
 
 // A directory's files read in a row: the folder was checked when the reader was made,

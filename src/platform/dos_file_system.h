@@ -55,6 +55,7 @@ class DosFileSystem : public FileSystem {
   bool directoryExists(const std::string& path) override;
   bool isLink(const std::string& path) override;
   std::vector<std::string> listPlainFiles(const std::string& pattern) override;
+  std::optional<std::vector<FolderName>> listFolders(const std::string& directory) override;
   void visitPlainFiles(const std::string& pattern,
                        const std::function<bool(std::string_view)>& visit) override;
   std::optional<FileHeader> readHeader(const std::string& path, size_t count) override;

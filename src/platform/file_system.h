@@ -41,6 +41,13 @@ struct HostFolder {
   std::string dosPath;
 };
 
+// A folder's DOS name, and the host name it stands for (the same text, maybe in another
+// case, when the host name is a DOS name already).
+struct FolderName {
+  std::string dosName;
+  std::string hostName;
+};
+
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
@@ -61,6 +68,10 @@ class FileSystem {
   // files is read without a list of its names. By default through listPlainFiles.
   virtual void visitPlainFiles(const std::string& pattern,
                                const std::function<bool(std::string_view)>& visit);
+
+  // The folders directly inside `directory`, hidden ones left out, in the order of the
+  // listing; nothing when the directory cannot be read.
+  virtual std::optional<std::vector<FolderName>> listFolders(const std::string& directory) = 0;
 
   // Opens the file once: its length and its first `count` bytes. Nothing when it cannot
   // be opened.

@@ -69,6 +69,26 @@ class FakeFileSystem : public FileSystem {
     return names;
   }
 
+  // The folders made, and those that hold a file; a folder made unreadable lists nothing.
+  std::optional<std::vector<FolderName>> listFolders(const std::string& directory) override {
+    std::string dir = resolve(directory);
+    if (dir.back() != '\\') dir += '\\';
+    log_.push_back("folders " + dir);
+    if (unreadable_.count(dir) != 0 || unreadable_.count(dir.substr(0, dir.size() - 1)) != 0)
+      return std::nullopt;
+    std::vector<FolderName> names;
+    auto note = [&](const std::string& path) {
+      if (path.size() <= dir.size() || path.rfind(dir, 0) != 0) return;
+      const size_t end = path.find('\\', dir.size());
+      if (end == std::string::npos) return;
+      std::string name = path.substr(dir.size(), end - dir.size());
+      auto same = [&](const FolderName& f) { return f.dosName == name; };
+      if (std::none_of(names.begin(), names.end(), same)) names.push_back({name, name});
+    };
+    for (const std::string& made : directories_) note(made);
+    for (const auto& file : files_) note(file.first);
+    return names;
+  }
   std::optional<FileHeader> readHeader(const std::string& path, size_t count) override {
     auto bytes = readLogged(path);
     if (!bytes) return std::nullopt;
