@@ -85,16 +85,18 @@ int16_t itChannelsUsed(ModuleBytes& bytes, int64_t patternOffsets, uint16_t patt
   return static_cast<int16_t>(used);
 }
 
-// Counts at 32 (orders, 255 ending them), 34 (instruments), 36 (samples), 38 (patterns);
-// the order list at 192, then the instrument, sample and pattern offsets.
+// Counts at 32 (order bytes, ending in 255s), 34 (instruments), 36 (samples) and 38
+// (patterns); the order list at 192, then the instrument, sample and pattern offsets.
+// A song whose flags at 44 leave instruments off plays its samples alone.
 void fillImpulse(ModuleBytes& bytes, ModuleStats& stats) {
   const uint16_t orderCount = u16At(bytes, 32), instruments = u16At(bytes, 34);
   const uint16_t samples = u16At(bytes, 36), patterns = u16At(bytes, 38);
-  int16_t orders = 0;
-  while (orders < orderCount && bytes.readByteAt(192 + orders) != 255) ++orders;
+  int16_t orders = static_cast<int16_t>(std::min<uint16_t>(orderCount, 256));
+  while (orders > 0 && bytes.readByteAt(192 + orders - 1) == 255) --orders;  // the end
   stats.orders = orders;
   stats.patterns = figure(patterns);
-  stats.instrumentSlots = figure(instruments);
+  constexpr int kUsesInstruments = 4;
+  stats.instrumentSlots = (u16At(bytes, 44) & kUsesInstruments) ? figure(instruments) : 0;
   stats.samples = figure(samples);
   const int64_t patternOffsets = 192 + int64_t{orderCount} + 4 * (int64_t{instruments} + samples);
   stats.channels = itChannelsUsed(bytes, patternOffsets, patterns);

@@ -6,12 +6,14 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace zem::testing {
 
 class ModuleFixture {
  public:
   explicit ModuleFixture(size_t size) : bytes_(size, '\0') {}
+  explicit ModuleFixture(std::string bytes) : bytes_(std::move(bytes)) {}
 
   ModuleFixture& put(size_t offset, std::string_view text) {
     bytes_.replace(offset, text.size(), text);

@@ -167,13 +167,14 @@ const std::string kXm = ModuleFixture(1200)
                             .put(857, {7, 1, 0, 0}).put(884, {1, 0, 40, 0, 0, 0})
                             .put(1120, {10});
 
-// Orders 0 1 0 and an end marker; every channel switched on in the table, the patterns
-// writing to channels 6 (the last) and 2; channel 10 names no data.
+// Orders 0, a skip, 1 and two end markers; instruments on; every channel switched on in
+// the table, the patterns writing to channels 6 (the last) and 2; channel 10 names no data.
 const std::string kIt = ModuleFixture(400)
                             .put(0, "IMPMLayout")
-                            .put(32, {4, 0, 1, 0, 2, 0, 2, 0})
-                            .put(192, {0, 1, 0, 255})
-                            .put(208, {44, 1, 0, 0})  // pattern 0 at 300; pattern 1 empty
+                            .put(32, {5, 0, 1, 0, 2, 0, 2, 0})
+                            .put(44, {4})
+                            .put(192, {0, 254, 1, 255, 255})
+                            .put(209, {44, 1, 0, 0})  // pattern 0 at 300; pattern 1 empty
                             .put(300, {15, 0, 64, 0})
                             .put(308, {0x86, 0x01, 60, 0, 0x06, 61, 0, 0x82, 0x08, 1, 2, 0,
                                        0x8A, 0x00, 0});
@@ -193,6 +194,11 @@ TEST(ShowSongInfo, XmAndItShowOrdersPatternsInstrumentsAndSamples) {
       {"SONG~1.MPT", kIt, "OpenMPT MPTM" + blanks(10) + "Orders: 3 " + blanks(9),
        "Channels: 6 " + blanks(10) + "Patterns: 2 " + blanks(7),
        "Instruments: 1 " + blanks(7) + "Samples: 2 " + blanks(8), 6},
+      // Instruments off: the samples play alone.
+      {"SAMPLES.IT", ModuleFixture(kIt).put(44, {0}),
+       "Impulse Tracker IT" + blanks(4) + "Orders: 3 " + blanks(9),
+       "Channels: 6 " + blanks(10) + "Patterns: 2 " + blanks(7),
+       blanks(22) + "Samples: 2 " + blanks(8), 6},
       // A later format whose figures are not read shows its name alone.
       {"SONG.MED", kIt, "OctaMED MED" + blanks(30), kEmptyRow, kEmptyRow, 0},
   };
