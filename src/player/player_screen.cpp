@@ -285,6 +285,7 @@ PlayerAction PlayerScreen::poll() {
     if (commandRunning_()) return PlayerAction::None;
     commandEnded();
   }
+  followSize();
   const Key key = console_.pollKey();
   if (key.isNone()) return PlayerAction::None;
   if (help_ || key == kF1 || key.isPlain('?')) {
@@ -327,6 +328,20 @@ bool PlayerScreen::scroll(Key key) {
     console_.flush();
   }
   return true;
+}
+
+// A console of 25, 43 or 50 rows takes the size that fits; a terminal below 25 rows keeps
+// the console's rows and is drawn in the terminal's, as a start in it would be.
+void PlayerScreen::followSize() {
+  if (!sizeSource_ || inCommand_) return;
+  const ScreenSize size = sizeSource_();
+  const bool resized = size.screen == size.console && size.console != console_.rows();
+  const int rows = std::min(size.screen, resized ? size.console : console_.rows());
+  if (!resized && rows == rows_) return;
+  if (resized) console_.setRows(size.console);
+  rows_ = rows;
+  relayout();
+  if (framed_) drawAll();
 }
 
 void PlayerScreen::idle() { std::this_thread::sleep_for(std::chrono::milliseconds(20)); }

@@ -29,6 +29,12 @@ struct ScreenFacts {
   PlayerOptions options;
 };
 
+// The console's rows (25, 43 or 50) and the rows the screen is drawn in.
+struct ScreenSize {
+  int console = 25;
+  int screen = 25;
+};
+
 class PlayerScreen : public PlayerUi {
  public:
   // The screen is drawn in `rows` rows: the console's (0), or fewer when the terminal has
@@ -40,6 +46,10 @@ class PlayerScreen : public PlayerUi {
   // message when it could not start; `running` tells whether it still runs.
   void setCommand(std::function<bool(std::string&)> start, std::function<bool()> running);
   void runCommand();
+
+  // Where the screen learns the size the terminal has now: when it changes, the screen is
+  // laid out anew in it, as at the start.
+  void setSizeSource(std::function<ScreenSize()> source) { sizeSource_ = std::move(source); }
 
   void songStarted(const NowPlaying& song) override;
   void update(const PlayerStatus& status) override;
@@ -64,6 +74,7 @@ class PlayerScreen : public PlayerUi {
   bool scroll(Key key);
   void commandEnded();
   void redraw();
+  void followSize();
 
   Console& console_;
   ScreenFacts facts_;
@@ -85,6 +96,7 @@ class PlayerScreen : public PlayerUi {
   std::function<bool()> commandRunning_;
   bool inCommand_ = false;
   bool framed_ = false;
+  std::function<ScreenSize()> sizeSource_;
 };
 
 }  // namespace zem

@@ -38,6 +38,7 @@ class Pane {
 
   void type(const std::string& text) { tmux({"send-keys", "-t", "t", "-l", text}); }
   void key(const std::string& name) { tmux({"send-keys", "-t", "t", name}); }
+  void resize(int rows) { tmux({"resize-window", "-t", "t", "-x", "80", "-y", std::to_string(rows)}); }
   std::string capture(bool escapes = false) {
     std::vector<std::string> arguments = {"capture-pane", "-p", "-t", "t"};
     if (escapes) arguments.push_back("-e");
@@ -146,6 +147,47 @@ TEST(PlayerTerminal, DrawsInTheRowsOfASmallTerminal) {
   EXPECT_NE(screen[1].find("Title Terminal Tune"), std::string::npos) << tmux.capture();
   EXPECT_NE(screen[22].find(" Names 1-28 of 31"), std::string::npos) << tmux.capture();
   EXPECT_NE(screen[23].find("F1 Help  Esc Back"), std::string::npos) << tmux.capture();
+  EXPECT_EQ(tmux.capture().find("Please make"), std::string::npos) << tmux.capture();
+  expectTerminalGivenBack(tmux, dir.path());
+}
+
+// The terminal changes size while the song plays: the screen is laid out anew in the
+// height that fits now, and again when the terminal grows back.
+TEST(PlayerTerminal, LaysTheScreenOutAnewWhenTheTerminalChangesSize) {
+  if (access("/usr/bin/tmux", X_OK) != 0) GTEST_SKIP() << "tmux is not installed";
+  testing::TempDir dir;
+  const TerminalRun run = terminalRun(dir, "ZEM.EXE", "");
+  Pane tmux(dir.path(), 50);
+  tmux.type(run.command);
+  tmux.key("Enter");
+  ASSERT_TRUE(tmux.waitFor("0:01 of 0:07")) << tmux.capture();
+  ASSERT_NE(paneLines(tmux.capture())[49].find("F1 Help  Esc Back"), std::string::npos) << tmux.capture();
+  // The pane's lines once the keys row is on line `keysLine`.
+  auto screenWithKeysOn = [&](size_t keysLine) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    std::vector<std::string> screen;
+    while (std::chrono::steady_clock::now() < end) {
+      screen = paneLines(tmux.capture());
+      if (screen.size() >= keysLine && screen[keysLine - 1].find("F1 Help  Esc Back") != std::string::npos) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return screen;
+  };
+  tmux.resize(30);
+  const std::vector<std::string> small = screenWithKeysOn(25);
+  ASSERT_GE(small.size(), 25u) << tmux.capture();
+  EXPECT_NE(small[24].find("F1 Help  Esc Back"), std::string::npos) << tmux.capture();
+  EXPECT_NE(small[0].find("ZEM module player"), std::string::npos) << tmux.capture();
+  EXPECT_NE(small[8].find("  1 Square lead"), std::string::npos) << tmux.capture();
+  EXPECT_EQ(small[8].substr(40, 3), " 17") << "the 31 names in two columns\n" << tmux.capture();
+  EXPECT_EQ(tmux.capture().find("Please make"), std::string::npos) << tmux.capture();
+  tmux.resize(50);
+  const std::vector<std::string> large = screenWithKeysOn(50);
+  ASSERT_EQ(large.size(), 50u) << tmux.capture();
+  EXPECT_NE(large[49].find("F1 Help  Esc Back"), std::string::npos) << tmux.capture();
+  EXPECT_NE(large[0].find("ZEM module player"), std::string::npos) << tmux.capture();
+  EXPECT_EQ(large[8], "") << "a blank row above the names, as at 50 rows from the start\n" << tmux.capture();
+  EXPECT_NE(large[9].find("  1 Square lead"), std::string::npos) << tmux.capture();
   EXPECT_EQ(tmux.capture().find("Please make"), std::string::npos) << tmux.capture();
   expectTerminalGivenBack(tmux, dir.path());
 }

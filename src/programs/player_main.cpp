@@ -117,6 +117,10 @@ int playLive(zem::PlayerSetup& setup, zem::DosFileSystem& files, zem::AudioOutpu
           return child.start(*interpreter, zem::commandArguments(setup.options.command), error);
         },
         [&] { return child.running(); });
+    screen.setSizeSource([] {
+      const ScreenRows now = screenRows();
+      return zem::ScreenSize{now.console, now.screen};
+    });
     zem::Player player(setup, files, output, screen);
     player.setCommandStarter([&] { screen.runCommand(); });
     status = player.run();
