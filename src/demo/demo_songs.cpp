@@ -7,12 +7,14 @@
 #include "demo/amf_writer.h"
 #include "demo/demo_tune.h"
 #include "demo/far_writer.h"
+#include "demo/it_writer.h"
 #include "demo/mod_writer.h"
 #include "demo/mtm_writer.h"
 #include "demo/nst_writer.h"
 #include "demo/s3m_writer.h"
 #include "demo/six_six_nine_writer.h"
 #include "demo/stm_writer.h"
+#include "demo/xm_writer.h"
 
 namespace zem::demo {
 
@@ -47,6 +49,9 @@ const std::vector<DemoSong>& demoSongs() {
       {"SONG8.AMF", writeAmf,
        {.title = "Advanced Eight", .channels = 16, .transpose = 1, .speed = 3,
         .order = {0, 1, 0, 2, 0, 1, 0, 2}}},
+      {"SONG9.XM", writeXm, {.title = "Extended Nine", .channels = 8, .transpose = -2}},
+      {"impulse_island.it", writeIt,
+       {.title = "Impulse Island", .channels = 8, .transpose = 2}},
   };
   return songs;
 }

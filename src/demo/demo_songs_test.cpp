@@ -55,6 +55,8 @@ class Header {
 };
 
 Figures figuresOf(const std::string& extension, const Header& h) {
+  if (extension == ".XM") return {h.at(68), h.at(70), h.at(72), 0};
+  if (extension == ".IT") return {h.countUntil(64, 32 | 128, 64), h.at(38), h.at(36), 0};
   if (extension == "MOD" || extension == "NST") {
     std::string signature = h.slice(1080, 4);
     if (signature == "M.K.") return {4, h.at(950), 31, h.marked(42, 30, 31)};
@@ -75,7 +77,9 @@ Figures figuresOf(const std::string& extension, const Header& h) {
 // The catalogue's title bytes for each extension.
 std::string titleOf(const std::string& extension, const Header& h) {
   std::string title;
-  if (extension == "669") title = h.slice(2, 24);
+  if (extension == ".XM") title = h.slice(17, 20);
+  else if (extension == ".IT") title = h.slice(4, 24);
+  else if (extension == "669") title = h.slice(2, 24);
   else if (extension == "MTM") title = h.slice(4, 20);
   else if (extension == "FAR" || extension == "AMF") title = h.slice(4, 22);
   else if (extension == "S3M" || extension == "STM") title = h.slice(0, 24);
@@ -106,6 +110,9 @@ const std::vector<Expected> kExpected = {
     {"SONG6.669", "Composer Sixty-Nine", {8, 4, 4, 4}},
     {"far_and_away.far", "Far And Away", {16, 4, 0, 0}},
     {"SONG8.AMF", "Advanced Eight", {16, 8, 4, 4}},
+    // Channels, patterns and instruments (XM) or samples (IT) from the header.
+    {"SONG9.XM", "Extended Nine", {8, 3, 4, 0}},
+    {"impulse_island.it", "Impulse Island", {8, 3, 4, 0}},
 };
 
 std::map<std::string, std::string> filesByName() {

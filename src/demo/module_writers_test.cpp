@@ -22,6 +22,8 @@
 #include "demo/s3m_writer.h"
 #include "demo/six_six_nine_writer.h"
 #include "demo/stm_writer.h"
+#include "demo/it_writer.h"
+#include "demo/xm_writer.h"
 
 namespace zem::demo {
 namespace {
@@ -47,6 +49,8 @@ const std::vector<FormatCase>& formatCases() {
       {"stm", writeStm, 4, 6, "stm", 4, 7.68},
       {"mtm", writeMtm, 8, 6, "mtm", 8, 7.68},
       {"amf", writeAmf, 16, 6, "amf", 16, 7.68},
+      {"xm", writeXm, 8, 6, "xm", 8, 7.68},
+      {"it", writeIt, 8, 6, "it", 8, 7.68},
       // 669 rows last 4 ticks of 1/31.2 s; FAR rows 4 ticks of 1/32 s.
       {"six_six_nine", writeSixSixNine, 8, 4, "669", 8, 8.21},
       {"far", writeFar, 16, 4, "far", 16, 8.0},

@@ -220,6 +220,32 @@ TEST(ShowSongInfo, XmAndItShowOrdersPatternsInstrumentsAndSamples) {
   EXPECT_EQ(shell.attribute(48, 33, 3), kYellow);  // 3
 }
 
+TEST(ShowSongInfo, DemoXmAndItShowTheFiguresTheirWritersGaveThem) {
+  struct Case {
+    const char* name;
+    const char* formatName;
+    int channels, orders, patterns, instruments, samples;
+  };
+  const std::vector<Case> cases = {
+      {"SONG9.XM", "FastTracker II XM", 8, 4, 3, 4, 4},
+      {"impulse_island.it", "Impulse Tracker IT", 8, 4, 3, 0, 4},  // sample mode
+  };
+  const auto demo = demo::demoSongFiles();
+  for (const auto& c : cases) {
+    auto file = std::find_if(demo.begin(), demo.end(), [&](const auto& f) { return f.name == c.name; });
+    ASSERT_NE(file, demo.end()) << c.name;
+    Shell shell(c.name);
+    shell.add(c.name, file->bytes);
+    ModuleStats stats = shell.show();
+    EXPECT_EQ(stats.formatName, c.formatName);
+    EXPECT_EQ(stats.channels, c.channels) << c.name;
+    EXPECT_EQ(stats.orders, c.orders) << c.name;
+    EXPECT_EQ(stats.patterns, c.patterns) << c.name;
+    EXPECT_EQ(stats.instrumentSlots, c.instruments) << c.name;
+    EXPECT_EQ(stats.samples, c.samples) << c.name;
+  }
+}
+
 TEST(IdentifyModule, SilentUseOfAnXmHandsItsChannelsAndInstruments) {
   Shell shell("DALI.XM");
   shell.add("DALI.XM", kXm);
