@@ -3,7 +3,8 @@
 // the same folder twice and opens, fstats, reads 26 bytes of and closes each file once.
 // Each run of the shell is a fresh start with the alias store of an earlier one, as a
 // new process would be, for 1,000, 10,000 and 32,767 files of 8.3 names, of long names
-// and of long names that begin alike. Goal: every ratio at most 1.2.
+// and of long names that begin alike, and for 10,000 XM and IT files, whose titles lie
+// further in than 26 bytes. Goal: every ratio at most 1.2.
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -63,10 +64,24 @@ std::string alikeName(int k) {
   return name;
 }
 
-void makeSongs(const fs::path& folder, int count, SongName nameOf) {
+// Every other song an XM, the others ITs, each with its header's signature and title.
+std::string laterName(int k) {
+  char name[16];
+  std::snprintf(name, sizeof name, k % 2 ? "S%07d.XM" : "S%07d.IT", k);
+  return name;
+}
+
+using SongBytes = std::string (*)(int k);
+std::string modBytes(int k) { return "Song number " + std::to_string(k); }
+std::string laterBytes(int k) {
+  return k % 2 ? "Extended Module: Song number " + std::to_string(k)
+               : "IMPMSong number " + std::to_string(k);
+}
+
+void makeSongs(const fs::path& folder, int count, SongName nameOf, SongBytes bytesOf) {
   fs::create_directories(folder);
   for (int k = 1; k <= count; ++k) {
-    std::string bytes = "Song number " + std::to_string(k);
+    std::string bytes = bytesOf(k);
     bytes.resize(1100 + k % 200, '\0');
     FILE* out = std::fopen((folder / nameOf(k)).c_str(), "wb");
     std::fwrite(bytes.data(), 1, bytes.size(), out);
@@ -130,11 +145,11 @@ struct Figure {
   double ratio() const { return shell / baseline; }
 };
 
-Figure measure(int count, SongName nameOf) {
+Figure measure(int count, SongName nameOf, SongBytes bytesOf) {
   zem::testing::TempDir temp;
   zem::testing::TempDir state;
   auto store = state.path() / "aliases.db";
-  makeSongs(temp.path() / "mods", count, nameOf);
+  makeSongs(temp.path() / "mods", count, nameOf, bytesOf);
   fs::create_directories(temp.path() / "home");
   // A folder changed within the last two seconds might change again within one tick of
   // its timestamp, so every listing reads it again; a user's folder is older than that.
@@ -164,17 +179,21 @@ int main() {
   struct Kind {
     const char* label;
     SongName nameOf;
+    SongBytes bytesOf;
+    std::vector<int> counts;
   };
-  const Kind kinds[] = {{"8.3 names", shortName},
-                        {"long names", longName},
-                        {"long names that begin alike", alikeName}};
+  const std::vector<int> allCounts = {1000, 10000, 32767};
+  const Kind kinds[] = {{"8.3 names", shortName, modBytes, allCounts},
+                        {"long names", longName, modBytes, allCounts},
+                        {"long names that begin alike", alikeName, modBytes, allCounts},
+                        {"XM and IT, 8.3 names", laterName, laterBytes, {10000}}};
   std::printf("warm load against list + open/fstat/read/close, best of 9 to 40 (goal <= %.1f)\n",
               kGoal);
   std::printf("%-28s %8s %10s %12s %7s\n", "", "files", "shell ms", "baseline ms", "ratio");
   int over = 0;
   for (const Kind& kind : kinds) {
-    for (int count : {1000, 10000, 32767}) {
-      Figure figure = measure(count, kind.nameOf);
+    for (int count : kind.counts) {
+      Figure figure = measure(count, kind.nameOf, kind.bytesOf);
       bool fits = figure.ratio() <= kGoal;
       over += fits ? 0 : 1;
       std::printf("%-28s %8d %10.2f %12.2f %7.2f%s\n", kind.label, count, figure.shell,
@@ -182,6 +201,6 @@ int main() {
       std::fflush(stdout);
     }
   }
-  std::printf("%d of 9 ratios over the goal\n", over);
+  std::printf("%d of 10 ratios over the goal\n", over);
   return 0;
 }
