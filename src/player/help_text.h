@@ -1,5 +1,5 @@
 // The player's help: every key, what D runs, the options that do nothing on this machine,
-// the output and the engine. Shown in place of the lists until the next key.
+// the output, the engine and how it mixes. Shown in place of the lists until the next key.
 #pragma once
 
 #include <string>

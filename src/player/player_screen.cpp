@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <thread>
 
 #include "console/key.h"
@@ -82,6 +83,9 @@ struct KeyHint {
 const KeyHint kKeyHints[] = {
     {"F1", "Help"}, {"Esc", "Back"}, {"Space", "Pause"}, {"\x1b\x1a", "Order"}, {"N/P", "Song"}, {"+/-", "Volume"},
 };
+
+// After the ones above, as far as the row holds them.
+const KeyHint kSpareKeyHints[] = {{",.", "Seek"}, {"1-0", "Mute"}};
 
 std::string padded(std::string text, size_t width) {
   text.resize(width, ' ');
@@ -276,6 +280,9 @@ void PlayerScreen::drawKeys() {
     };
     for (const KeyHint& entry : kKeyHints) hint(entry.key, entry.text);
     if (facts_.options.hasCommand) hint("D", "Command");
+    for (const KeyHint& entry : kSpareKeyHints)
+      if (used + static_cast<int>(std::strlen(entry.key) + std::strlen(entry.text)) + 3 <= kColumns)
+        hint(entry.key, entry.text);
     console_.write(std::string(static_cast<size_t>(std::max(kColumns - used, 0)), ' '));
   }
 }
@@ -330,12 +337,13 @@ bool PlayerScreen::scroll(Key key) {
   return true;
 }
 
-// A console of 25, 43 or 50 rows takes the size that fits; a terminal below 25 rows keeps
-// the console's rows and is drawn in the terminal's, as a start in it would be.
+// The console takes the height that fits now, as at the start. A console once given its
+// rows cannot be drawn in fewer: a terminal shrunk below 25 rows shows the notice that
+// asks for 25.
 void PlayerScreen::followSize() {
   if (!sizeSource_ || inCommand_) return;
   const ScreenSize size = sizeSource_();
-  const bool resized = size.screen == size.console && size.console != console_.rows();
+  const bool resized = size.console != console_.rows();
   const int rows = std::min(size.screen, resized ? size.console : console_.rows());
   if (!resized && rows == rows_) return;
   if (resized) console_.setRows(size.console);

@@ -183,5 +183,67 @@ TEST(PlayerScreen, FewerRowsThanTheConsoleKeepTheKeysOnTheLastOne) {
   EXPECT_TRUE(test.shows(23, " Names 1-28 of 31")) << test.row(23);
 }
 
+// The seek, channel and subsong keys; a digit or a Shifted digit also tells its channel.
+TEST(PlayerScreen, TheSeekChannelAndSubsongKeysGoToThePlayLoop) {
+  struct Case {
+    Key key;
+    PlayerAction action;
+    int channel;  // -1: none told
+  };
+  const Case cases[] = {
+      {Key::plain(','), PlayerAction::SeekBack, -1},      {Key::plain('.'), PlayerAction::SeekForward, -1},
+      {Key::plain('<'), PlayerAction::SeekBackFar, -1},   {Key::plain('>'), PlayerAction::SeekForwardFar, -1},
+      {keys::Home, PlayerAction::SeekStart, -1},          {Key::plain('U'), PlayerAction::UnmuteAll, -1},
+      {Key::plain('u'), PlayerAction::UnmuteAll, -1},     {Key::plain('['), PlayerAction::PreviousSubsong, -1},
+      {Key::plain(']'), PlayerAction::NextSubsong, -1},   {Key::plain('1'), PlayerAction::ToggleMute, 0},
+      {Key::plain('3'), PlayerAction::ToggleMute, 2},     {Key::plain('0'), PlayerAction::ToggleMute, 9},
+      {Key::plain('!'), PlayerAction::Solo, 0},           {Key::plain('#'), PlayerAction::Solo, 2},
+      {Key::plain(')'), PlayerAction::Solo, 9},
+  };
+  std::vector<Key> script;
+  for (const Case& c : cases) script.push_back(c.key);
+  ScreenTest test(25, script);
+  test.screen.songStarted(song(12, 4));
+  for (const Case& c : cases) {
+    EXPECT_EQ(test.screen.poll(), c.action) << c.key.code;
+    if (c.channel >= 0) {
+      EXPECT_EQ(test.screen.actionChannel(), c.channel) << c.key.code;
+    }
+  }
+}
+
+// The help lists every key, D even without -w, and how the engine mixes; the keys row
+// takes the seek keys where they fit.
+TEST(PlayerScreen, TheHelpListsEveryKeyAndTheMixing) {
+  ScreenTest test(25, {Key::plain('?')});
+  test.screen.songStarted(song(4, 31));
+  EXPECT_TRUE(test.shows(25, "+/- Volume  ,. Seek ")) << test.row(25);
+  test.screen.poll();
+  std::string help;
+  for (int row = 5; row <= 24; ++row) help += test.row(row) + "\n";
+  for (const char* line : {"    Home ,. <>  The song's start; back / on 5 seconds; with Shift, 30 seconds",
+                           "    1-9 0  U    Mute / unmute channel 1-10; Shift and the digit: solo; U: all on",
+                           "    [  ]        Previous / next subsong of the file",
+                           "    D           Runs the command of -w; none was given",
+                           "  Mixing  separation 64 (full), linear interpolation, default ramping "})
+    EXPECT_NE(help.find(line), std::string::npos) << line << "\n" << help;
+
+  Console console(std::make_unique<ScriptedBackend>(std::vector<Key>{Key::plain('?')}));
+  console.setRows(25);
+  ScreenFacts facts{"ZEM", "libopenmpt 0.6", {44100, 2, SampleType::Signed16, 0}, "", {}};
+  facts.options.stereoPanning = 100;
+  facts.options.highQuality = true;
+  facts.options.hasCommand = true;
+  PlayerScreen screen(console, facts);
+  screen.songStarted(song(4, 31));
+  EXPECT_FALSE(textAt(console, 25, 1, 80).find("Seek") != std::string::npos) << "D takes the room";
+  screen.poll();
+  std::string mixing;
+  for (int row = 5; row <= 24; ++row) mixing += textAt(console, row, 1, 80);
+  EXPECT_NE(mixing.find("  Mixing  separation 100 (surround), high-quality interpolation, default ramping"),
+            std::string::npos)
+      << mixing;
+}
+
 }  // namespace
 }  // namespace zem
