@@ -208,5 +208,46 @@ TEST(FolderPicker, AFolderThatCannotBeReadSaysSo) {
   std::filesystem::permissions(world.root() / "MODS" / "LOCKED", std::filesystem::perms::owner_all);
 }
 
+std::string replyLine(const ScreenDump& screen) { return screen.textAt(46, 3, 41); }
+
+// Tab in the N reply: the one folder beginning so, then the common beginning of several
+// and one after another; a host path goes on with the host's names.
+TEST(NewDirectoryReply, TabCompletesFolderNames) {
+  ShellWorld world = treeWorld();
+  std::filesystem::create_directories(world.root() / "MODS" / "MANX");
+  ShellRun run = world.run({"C:\\MODS"},
+                           "\"Nc:\\mo\" Tab Dump \"e\" Tab Dump Esc "
+                           "\"N\\MODS\\MA\" Tab Dump Tab Dump Tab Dump Esc "
+                           "\"N~/MODS/a\" Tab Dump Enter Dump Esc");
+  ASSERT_EQ(run.dumps.size(), 7u);
+  EXPECT_EQ(replyLine(run.dumps[0]), padded("Enter full new pathname: c:\\MODS\\"));
+  EXPECT_EQ(replyLine(run.dumps[1]), padded("Enter full new pathname: c:\\MODS\\EMPTY\\"));
+  EXPECT_EQ(replyLine(run.dumps[2]), padded("Enter full new pathname: \\MODS\\MAN"));
+  EXPECT_EQ(replyLine(run.dumps[3]), padded("Enter full new pathname: \\MODS\\MANX"));
+  EXPECT_EQ(replyLine(run.dumps[4]), padded("Enter full new pathname: \\MODS\\MANY"));
+  // The field shows the end of a reply longer than itself.
+  EXPECT_EQ(replyLine(run.dumps[5]), "Enter full new pathname: " + std::string(14, 'x') + "/ ");
+  EXPECT_EQ(run.dumps[6].textAt(4, 24, 15), "No songs found.");
+  EXPECT_EQ(run.exitStatus, 0);
+}
+
+// The folders shown come back with Up in an empty N reply, also in the next run, newest
+// first and without the folder shown now; Down goes back towards the empty reply.
+TEST(NewDirectoryReply, UpBringsBackTheFoldersOfEarlierRuns) {
+  ShellWorld world = worldWith(2);
+  makeSongs(world, "OTHER", 3);
+  makeSongs(world, "THIRD", 4);
+  world.run({"C:\\MODS"}, "\"NC:\\OTHER\" Enter \"N\\THIRD\" Enter Esc");
+  const std::string kept = world.read(".local/state/vorireva/folders.txt");
+  EXPECT_EQ(kept, "\\THIRD\\\r\nC:\\OTHER\\\r\nC:\\MODS\\\r\n");
+  ShellRun run = world.run({"C:\\MODS"}, "\"N\" Up Dump Up Dump Up Dump Down Down Dump Up Enter Dump Esc");
+  ASSERT_EQ(run.dumps.size(), 5u);
+  EXPECT_EQ(replyLine(run.dumps[0]), padded("Enter full new pathname: \\THIRD\\"));
+  EXPECT_EQ(replyLine(run.dumps[1]), padded("Enter full new pathname: C:\\OTHER\\"));
+  EXPECT_EQ(replyLine(run.dumps[2]), padded("Enter full new pathname: C:\\OTHER\\"));
+  EXPECT_EQ(replyLine(run.dumps[3]), padded("Enter full new pathname: "));
+  EXPECT_EQ(run.dumps[4].textAt(7, 6, 8), "S004.MOD");
+}
+
 }  // namespace
 }  // namespace zem::testing

@@ -67,6 +67,8 @@ class MainLoop {
   }
 
   LoopState scan() {
+    if (s_.folderHistory != nullptr && !s_.catalogue.archiveMode)
+      s_.folderHistory->add(s_.catalogue.currentPath);
     scanDirectory(s_.catalogue, s_.state, s_.tags, s_.files);
     return LoopState::MainScreen;
   }
@@ -182,7 +184,12 @@ class MainLoop {
   // folder never stays behind. A directory typed inside that folder went with it: the
   // archive's own directory is read instead.
   LoopState newDirectory() {
-    std::optional<std::string> directory = askNewDirectory(s_.files, s_.commands, s_.console);
+    // The folder shown is no folder to go back to.
+    std::vector<std::string> before;
+    if (s_.folderHistory != nullptr) before = s_.folderHistory->folders();
+    std::erase(before, s_.catalogue.currentPath);
+    std::optional<std::string> directory =
+        askNewDirectory(s_.files, s_.commands, s_.console, before);
     if (!directory) return LoopState::KeyLoop;
     return openFolder(std::move(*directory));
   }

@@ -11,6 +11,7 @@
 #include "console/console.h"
 #include "platform/command_runner.h"
 #include "platform/file_system.h"
+#include "platform/folder_history.h"
 #include "state/shell_state.h"
 #include "state/tag_list.h"
 
@@ -31,6 +32,8 @@ struct Shell {
   std::string startupNotice;
   // The alias store's notice, shown in the message area after the list it came with.
   MessageAreaAliasListener* aliasListener = nullptr;
+  // The folders shown, for the N prompt to bring back; none in tests that leave it out.
+  FolderHistory* folderHistory = nullptr;
 };
 
 }  // namespace zem

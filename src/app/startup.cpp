@@ -83,6 +83,8 @@ int runShell(int argc, char** argv) {
   CommandTail tail = parseCommandTail(arguments.tail);
   ShellInterpreter commands(files, *console);
   Shell shell{*console, files, commands, {}, {}, {}, {}, {}, swapperWaiting, {}, &aliasListener};
+  FolderHistory folderHistory = FolderHistory::standard();
+  shell.folderHistory = &folderHistory;
   for (int i = 0; i < tail.swapperDisabledWords; ++i) {
     console->writeLine("Swapper disabled.");
     shell.state.swapperDisabled = true;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "catalogue/folder_reply.h"
 #include "catalogue/module_extensions.h"
 #include "console/primitives.h"
 #include "platform/quoting.h"
@@ -130,10 +131,12 @@ StartOutcome chooseStartDirectory(const std::string& startDirectory, Catalogue& 
 }
 
 std::optional<std::string> askNewDirectory(FileSystem& files, CommandRunner& commands,
-                                           Console& console) {
+                                           Console& console,
+                                           const std::vector<std::string>& recent) {
   clearMessageArea(console);
   console.write("Enter full new pathname: ");
-  std::string reply = console.readField(kMessageAreaLastColumn);
+  FolderReplyKeys replyKeys(files, recent);
+  std::string reply = console.readField(kMessageAreaLastColumn, &replyKeys);
   if (reply.empty()) {
     clearMessageArea(console);
     return std::nullopt;

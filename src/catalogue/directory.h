@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "catalogue/catalogue.h"
 #include "console/console.h"
@@ -36,8 +37,11 @@ void reportMissingStartDirectory(Console& console);
 // The reply may also be a host path (FileSystem::hostFolderAsDos); the directory is then
 // its folder's DOS path. Changing the path is the caller's: an open archive is closed
 // first, so that its extraction folder never stays behind.
+// Tab in the reply completes a folder name; Up and Down in an empty reply bring back the
+// folders of `recent` (newest first).
 std::optional<std::string> askNewDirectory(FileSystem& files, CommandRunner& commands,
-                                           Console& console);
+                                           Console& console,
+                                           const std::vector<std::string>& recent = {});
 
 // A leading backslash unless it starts "X:" or "\"; a trailing backslash.
 std::string normaliseDirectory(std::string_view directory);

@@ -252,7 +252,7 @@ void Console::showField(int row, int column, int cells, std::string_view reply) 
   wrapPending_ = false;
 }
 
-std::string Console::readField(int lastColumn) {
+std::string Console::readField(int lastColumn, FieldKeys* extra) {
   takeOver();
   const int row = grid_.cursorRow;
   const int column = grid_.cursorColumn;
@@ -267,7 +267,12 @@ std::string Console::readField(int lastColumn) {
       showField(row, column, cells, reply);
       break;
     }
-    if (key == keys::Backspace) {
+    if (extra && (key == keys::Tab || key.kind == Key::Kind::Extended)) {
+      if (std::optional<std::string> replaced = extra->onKey(key, reply)) {
+        reply = std::move(*replaced);
+        if (reply.size() > kReplyLimit) reply.resize(kReplyLimit);
+      }
+    } else if (key == keys::Backspace) {
       if (!reply.empty()) reply.pop_back();
     } else if (key.kind == Key::Kind::Plain && key.code >= 32) {
       if (reply.size() < kReplyLimit) reply += static_cast<char>(key.code);

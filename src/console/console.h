@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -13,6 +14,13 @@
 #include "console/screen_grid.h"
 
 namespace zem {
+
+// What a prompt adds to its reply's line editing (completion, recalled replies).
+class FieldKeys {
+ public:
+  virtual ~FieldKeys() = default;
+  virtual std::optional<std::string> onKey(Key key, const std::string& reply) = 0;
+};
 
 class Console {
  public:
@@ -49,7 +57,9 @@ class Console {
   // A reply typed at the cursor and shown only in the cells from there to `lastColumn`:
   // a longer one scrolls sideways with its end in view and comes back whole. Esc cancels,
   // blanking the field: the reply is empty. The cursor stays in the field.
-  std::string readField(int lastColumn);
+  // `extra`, when given, is offered the keys a reply does not take itself (Tab and the
+  // extended keys); the text it returns replaces the reply.
+  std::string readField(int lastColumn, FieldKeys* extra = nullptr);
   void beep();
 
   int rows() const { return grid_.rows; }
