@@ -92,6 +92,15 @@ void noteLastSong(zem::DosFileSystem& files, const zem::Player& player) {
   if (note && *note && song) files.writeFile(note, *song + "\r\n");
 }
 
+// A player run as a command outside the home finds the interpreter installed beside it.
+std::optional<std::filesystem::path> interpreterBesideProgram() {
+  std::error_code error;
+  std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+  std::filesystem::path beside = self.parent_path() / "COMMAND.COM";
+  if (error || !std::filesystem::exists(beside, error)) return std::nullopt;
+  return beside;
+}
+
 int playLive(zem::PlayerSetup& setup, zem::DosFileSystem& files, zem::AudioOutput& output,
              const zem::ProgramIdentity& program) {
   std::vector<std::string> messages;
@@ -109,7 +118,8 @@ int playLive(zem::PlayerSetup& setup, zem::DosFileSystem& files, zem::AudioOutpu
     zem::ChildCommand child;
     screen.setCommand(
         [&](std::string& error) {
-          std::optional<std::filesystem::path> interpreter = files.hostPath("COMMAND.COM");
+          std::optional<std::filesystem::path> interpreter =
+              files.fileExists("COMMAND.COM") ? files.hostPath("COMMAND.COM") : interpreterBesideProgram();
           if (!interpreter) {
             error = "COMMAND.COM is not in the current directory";
             return false;
