@@ -327,5 +327,59 @@ TEST(Terminal, FailuresStayReadableAndOnlyTheChosenFilesGo) {
   EXPECT_EQ(world.read("before.txt"), world.read("after.txt"));
 }
 
+// F1 and the folder picker in a real terminal, and the title naming the folder shown,
+// with its host path for an alias, given back at the end.
+TEST(Terminal, KeyHelpFolderPickerAndTitle) {
+  if (!TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";
+  ShellWorld world;
+  world.write("MODS/ALPHA.MOD", modFile("Alpha Tune"));
+  world.write("MODS/SUB/INNER.MOD", modFile("Inner Tune"));
+  world.write("MODS/a long folder/LONG.MOD", modFile("Long Tune"));
+  TmuxSession tmux;
+  const std::string before = tmux.title();
+  tmux.type(shellCommand(world, "C:\\\\MODS"));
+  tmux.key("Enter");
+  ASSERT_TRUE(tmux.waitFor("Alpha Tune")) << tmux.capture();
+  EXPECT_TRUE(eventually(tmux, [&](const std::string&) { return tmux.title() == "C:\\MODS\\ - ZEM Shell"; }))
+      << tmux.title();
+
+  tmux.key("F1");
+  ASSERT_TRUE(tmux.waitFor("Keys of the file list")) << tmux.capture();
+  EXPECT_TRUE(tmux.waitFor("Backspace  the parent folder"));
+  tmux.type("x");
+  ASSERT_TRUE(eventually(tmux, [](const std::string& screen) {
+    return screen.find("Keys of the file list") == std::string::npos &&
+           screen.find("Alpha Tune") != std::string::npos;
+  })) << tmux.capture();
+
+  tmux.type("f");
+  ASSERT_TRUE(tmux.waitFor("ALONGF~1     a long folder")) << tmux.capture();
+  const std::string picker = tmux.capture();
+  EXPECT_NE(picker.find("C:\\MODS\\"), std::string::npos);
+  EXPECT_LT(firstLineWith(picker, ".."), firstLineWith(picker, "ALONGF~1"));
+  EXPECT_LT(firstLineWith(picker, "ALONGF~1"), firstLineWith(picker, "SUB"));
+  tmux.type("s");
+  tmux.key("Enter");
+  ASSERT_TRUE(tmux.waitFor("Inner Tune")) << tmux.capture();
+  EXPECT_TRUE(eventually(tmux, [&](const std::string&) {
+    return tmux.title() == "C:\\MODS\\SUB\\ - ZEM Shell";
+  })) << tmux.title();
+
+  tmux.key("BSpace");
+  ASSERT_TRUE(tmux.waitFor("Alpha Tune")) << tmux.capture();
+  tmux.type("fa");
+  tmux.key("Enter");
+  ASSERT_TRUE(tmux.waitFor("Long Tune")) << tmux.capture();
+  const std::string aliasTitle =
+      "C:\\MODS\\ALONGF~1\\ (" + (world.root() / "MODS" / "a long folder").string() + ") - ZEM Shell";
+  EXPECT_TRUE(eventually(tmux, [&](const std::string&) { return tmux.title() == aliasTitle; }))
+      << tmux.title();
+
+  tmux.key("Escape");
+  ASSERT_TRUE(tmux.waitFor("SHELL-1-ENDED")) << tmux.capture();
+  EXPECT_EQ(tmux.title(), before);
+  EXPECT_EQ(world.read("before.txt"), world.read("after.txt"));
+}
+
 }  // namespace
 }  // namespace zem::testing

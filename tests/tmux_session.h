@@ -35,6 +35,12 @@ class TmuxSession {
     if (withEscapes) args.push_back("-e");
     return tmux(args);
   }
+  // The pane's title, as the program in it set it (OSC 2) or tmux chose.
+  std::string title() {
+    std::string shown = tmux({"display-message", "-p", "-t", "t", "#{pane_title}"});
+    while (!shown.empty() && shown.back() == '\n') shown.pop_back();
+    return shown;
+  }
   // Waits until the pane shows `text`; false after the timeout.
   bool waitFor(const std::string& text, int seconds = 20) {
     auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
@@ -46,10 +52,10 @@ class TmuxSession {
   }
 
  private:
-  // Only capture-pane's output is read: the server that new-session starts would keep a
+  // Only the output of capture-pane and display-message is read: the server that new-session starts would keep a
   // pipe open for ever, so every other command writes to /dev/null.
   std::string tmux(std::vector<std::string> args) {
-    bool readOutput = args.front() == "capture-pane";
+    bool readOutput = args.front() == "capture-pane" || args.front() == "display-message";
     args.insert(args.begin(), {"tmux", "-L", socket_});
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());

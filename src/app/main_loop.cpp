@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "app/folder_title.h"
 #include "app/play_on.h"
 #include "catalogue/directory.h"
 #include "catalogue/folder_paths.h"
@@ -81,6 +82,7 @@ class MainLoop {
         loadCatalogue(s_.catalogue, s_.state, s_.settings, s_.files, s_.commands, s_.console);
     KeptPlace beforeScan = std::exchange(placeAfterScan_, {});
     putBack(kept.place || kept.lastSong ? kept : beforeScan, s_.catalogue, s_.state, s_.tags);
+    showFolderInTitle();
     if (pendingMessage_.empty() && s_.aliasListener != nullptr) {
       pendingMessage_ = s_.aliasListener->takeNotice();
     }
@@ -91,6 +93,13 @@ class MainLoop {
     drawPanel(s_.console, s_.settings, s_.effects, freeMemoryBytes(), s_.state.memoryAllowance,
               s_.catalogue.archiveMode);
     return LoopState::Page;
+  }
+
+  // After loadCatalogue, which may have brought back another folder from a swap-out.
+  void showFolderInTitle() {
+    if (s_.catalogue.currentPath == titleFolder_) return;
+    titleFolder_ = s_.catalogue.currentPath;
+    s_.console.setTitle(folderTitle(titleFolder_, s_.files.hostPathOf(titleFolder_)));
   }
 
   LoopState page() {
@@ -386,6 +395,7 @@ class MainLoop {
   std::optional<ListPlace> placeOutsideArchive_;
   std::string pendingMessage_;  // for the message area once the list is loaded
   std::string lastFind_;  // what / looked for last, for an empty reply
+  std::string titleFolder_;  // the folder the terminal's title names
   LoopEnd end_;
   SwapOut swap_;
   bool swapOutInProgress_ = false;

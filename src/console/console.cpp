@@ -286,6 +286,8 @@ std::string Console::readField(int lastColumn, FieldKeys* extra) {
 
 void Console::beep() { backend_->beep(); }
 
+void Console::setTitle(std::string_view title) { backend_->setTitle(title); }
+
 void Console::flush() {
   if (takenOver_) backend_->present(grid_);
 }

@@ -61,6 +61,8 @@ class Console {
   // extended keys); the text it returns replaces the reply.
   std::string readField(int lastColumn, FieldKeys* extra = nullptr);
   void beep();
+  // The terminal's title, given back as it was at the end (ConsoleBackend::setTitle).
+  void setTitle(std::string_view title);
 
   int rows() const { return grid_.rows; }
   int cursorRow() const { return grid_.cursorRow; }

@@ -28,6 +28,10 @@ class ConsoleBackend {
 
   virtual void beep() = 0;
 
+  // The window title, where the backend has one; the first one is given back when the
+  // program ends.
+  virtual void setTitle(std::string_view /*title*/) {}
+
   // An outside program is about to use the terminal: show the grid, put the real cursor
   // where the console's cursor is, give the terminal back in its original modes.
   virtual void suspend(const ScreenGrid& grid) = 0;

@@ -127,6 +127,28 @@ void TerminalBackend::leaveRawMode() {
 void TerminalBackend::takeOver() {
   takenOver_ = true;
   enterRawMode();
+  if (title_) sendTitle();
+}
+
+// Control characters of a host name would end the sequence early: they are left out.
+void TerminalBackend::setTitle(std::string_view title) {
+  std::string kept;
+  for (char c : title)
+    if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7f) kept += c;
+  title_ = std::move(kept);
+  if (takenOver_ && !suspended_ && !gaveBack_) sendTitle();
+}
+
+void TerminalBackend::sendTitle() {
+  std::string bytes = titlePushed_ ? "" : "\x1b[22;0t";
+  titlePushed_ = true;
+  send(bytes + "\x1b]2;" + *title_ + "\x07");
+}
+
+void TerminalBackend::giveTitleBack() {
+  if (!titlePushed_) return;
+  titlePushed_ = false;
+  send("\x1b[23;0t");
 }
 
 // Whether leaving means asking the terminal for its first size again.
@@ -141,6 +163,7 @@ bool TerminalBackend::sizeToGiveBack() const {
 void TerminalBackend::noteRestorePoint(const ScreenGrid& grid) {
   std::string bytes = "\x1b[0m" + TerminalRenderer::cursorTo(grid.rows, 1) + "\r\n\x1b[?25h";
   if (sizeToGiveBack()) bytes += sizeRequest(*startSize_);
+  if (titlePushed_) bytes += "\x1b[23;0t";
   terminal_signals::setRestoreBytes(bytes);
 }
 
@@ -260,6 +283,7 @@ void TerminalBackend::suspend(const ScreenGrid& grid) {
   if (!takenOver_ || suspended_ || gaveBack_) return;
   present(grid);
   send(TerminalRenderer::cursorTo(grid.cursorRow, grid.cursorColumn) + kGiveBack);
+  giveTitleBack();
   leaveRawMode();
   terminal_signals::setInterruptsIgnored(true);
   suspended_ = true;
@@ -286,6 +310,7 @@ void TerminalBackend::resume() {
   suspended_ = false;
   terminal_signals::setInterruptsIgnored(false);
   enterRawMode();
+  if (title_) sendTitle();
   renderer_.invalidate();
   askedRows_ = 0;  // the outside program may have changed the terminal's size
 }
@@ -325,6 +350,7 @@ void TerminalBackend::giveBack() {
   if (gaveBack_) return;
   gaveBack_ = true;
   if (takenOver_ && !suspended_) showLastScreen(live_ ? *live_ : wanted_);
+  giveTitleBack();
   leaveRawMode();
   terminal_signals::setInterruptsIgnored(false);
   terminal_signals::uninstall();

@@ -33,6 +33,9 @@ class TerminalBackend : public ConsoleBackend {
   Key pollKey() override;
   Key waitKey() override;
   void beep() override;
+  // OSC 2, with the terminal's own title pushed on its title stack first and popped when
+  // the terminal is given back (for an outside program, at the end, on a signal).
+  void setTitle(std::string_view title) override;
   void suspend(const ScreenGrid& grid) override;
   void resume() override;
   bool holdProgramOutput(std::string_view prompt) override;
@@ -65,6 +68,8 @@ class TerminalBackend : public ConsoleBackend {
   bool sizeToGiveBack() const;
   bool giveSizeBack();
   void showLastScreen(const ScreenGrid& grid);
+  void sendTitle();
+  void giveTitleBack();
 
   int in_;
   int out_;
@@ -83,6 +88,8 @@ class TerminalBackend : public ConsoleBackend {
   ScreenGrid wanted_;  // the grid last given to present()
   const ScreenGrid* live_ = nullptr;
   std::string input_;  // bytes read but not yet decoded
+  std::optional<std::string> title_;
+  bool titlePushed_ = false;  // the terminal holds its own title on its stack
 };
 
 }  // namespace zem

@@ -361,5 +361,44 @@ TEST(TerminalBackendSize, ASwapOutKeepsTheSizeForTheNextRunToGiveBack) {
   unsetenv(kTerminalSizeVariable);
 }
 
+// The title is sent once the terminal is taken, after the terminal's own title was
+// pushed; it is popped around an outside program and at the end, and a control
+// character of a folder's name never reaches the terminal.
+TEST(TerminalBackendTitle, PushedSetAndPoppedSymmetrically) {
+  ObligingTerminal terminal({50, 80});
+  {
+    Console console(std::make_unique<TerminalBackend>(terminal.fd(), terminal.fd()));
+    console.setTitle("C:\\MODS\\ - ZEM Shell");
+    console.setRows(50);
+    console.write("list");
+    console.flush();
+    console.suspend();
+    console.resume();
+    console.setTitle("C:\\B\x1b]2;x\x07\\ - ZEM Shell");
+    console.flush();
+  }
+  const std::string written = terminal.finish();
+  const std::string first = "\x1b[22;0t\x1b]2;C:\\MODS\\ - ZEM Shell\x07";
+  EXPECT_EQ(count(written, "\x1b[22;0t"), 2u);  // at the start and after the program
+  EXPECT_EQ(count(written, "\x1b[23;0t"), 2u);  // before the program and at the end
+  EXPECT_EQ(count(written, first), 2u);
+  EXPECT_NE(written.find("\x1b]2;C:\\B]2;x\\ - ZEM Shell\x07"), std::string::npos);
+  EXPECT_LT(written.find("\x1b[22;0t"), written.find("list"));
+  EXPECT_GT(written.rfind("\x1b[23;0t"), written.rfind("\x1b]2;"));
+}
+
+// A run that never names a title leaves the terminal's own alone.
+TEST(TerminalBackendTitle, NoTitleNoTitleSequences) {
+  ObligingTerminal terminal({50, 80});
+  {
+    Console console(std::make_unique<TerminalBackend>(terminal.fd(), terminal.fd()));
+    console.setRows(50);
+    console.write("list");
+  }
+  const std::string written = terminal.finish();
+  EXPECT_EQ(written.find("\x1b]2;"), std::string::npos);
+  EXPECT_EQ(written.find("\x1b[23;0t"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace zem

@@ -559,6 +559,12 @@ HostFolder DosFileSystem::hostFolderAsDos(const std::string& typed) {
   return {HostFolder::Kind::Folder, *dos};
 }
 
+std::optional<std::string> DosFileSystem::hostPathOf(const std::string& dosPath) {
+  std::optional<std::filesystem::path> host = hostPath(dosPath);
+  if (!host) return std::nullopt;
+  return host->string();
+}
+
 // Regular files and folders only, the way DOS could hold them.
 std::vector<DosDirectoryEntry> DosFileSystem::listDirectory(const std::string& dosDirectory) {
   impl_->lastRead = {};

@@ -70,6 +70,7 @@ class DosFileSystem : public FileSystem {
   void makeFilesWritable(const std::string& directory) override;
   void removeEndedExtractions(const std::string& directory) override;
   HostFolder hostFolderAsDos(const std::string& typed) override;
+  std::optional<std::string> hostPathOf(const std::string& dosPath) override;
 
   // True for an existing file this process may not write: its host file refuses writes
   // to it, or has no write bit at all (which also counts when running as root, so that a

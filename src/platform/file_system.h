@@ -109,6 +109,12 @@ class FileSystem {
   // with its DOS path; any other host path is NoFolder, and the caller reports it as a
   // directory not found rather than reading it as DOS text.
   virtual HostFolder hostFolderAsDos(const std::string& typed) = 0;
+
+  // The host path of an existing entry, for the user to recognise it by; nothing when
+  // there is none (also for a file system with no host behind it).
+  virtual std::optional<std::string> hostPathOf(const std::string& /*dosPath*/) {
+    return std::nullopt;
+  }
 };
 
 }  // namespace zem
