@@ -8,6 +8,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <fstream>
@@ -84,6 +85,27 @@ TEST_F(DosFileSystemTest, ListsOnlyVisibleRegularFilesAndLinksToThem) {
   }
   EXPECT_EQ(listed, (Names{"DIRLINK/", "LINK.MOD", "SONG.MOD", "SUB/"}));
   close(sock);
+}
+
+// Folders as the picker lists them: visible ones and links to folders, each with the host
+// name behind its DOS name; no files, no hidden folders, nothing for a missing folder.
+TEST_F(DosFileSystemTest, ListsVisibleFoldersWithTheirHostNames) {
+  temp.write("SONG.MOD", "x");
+  temp.write("SUB/INNER.MOD", "x");
+  temp.write("My Mods/A.MOD", "x");
+  fs::create_directories(temp.path() / ".hidden");
+  fs::create_directories(temp.path() / "empty");
+  fs::create_symlink(temp.path() / "SUB", temp.path() / "DIRLINK");
+  fs::create_symlink(temp.path() / "SONG.MOD", temp.path() / "FILELINK");
+  fs::create_symlink(temp.path() / "missing", temp.path() / "BROKEN");
+  std::optional<std::vector<FolderName>> folders = dos.listFolders("C:\\");
+  ASSERT_TRUE(folders);
+  std::vector<std::string> listed;
+  for (const FolderName& folder : *folders) listed.push_back(folder.dosName + "=" + folder.hostName);
+  std::sort(listed.begin(), listed.end());
+  EXPECT_EQ(listed, (Names{"DIRLINK=DIRLINK", "EMPTY=empty", "MYMODS~1=My Mods", "SUB=SUB"}));
+  EXPECT_EQ(dos.listFolders("C:\\EMPTY\\"), std::vector<FolderName>{});
+  EXPECT_EQ(dos.listFolders("C:\\NOWHERE\\"), std::nullopt);
 }
 
 TEST_F(DosFileSystemTest, WildcardListingAndLiteralNames) {

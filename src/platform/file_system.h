@@ -46,6 +46,7 @@ struct HostFolder {
 struct FolderName {
   std::string dosName;
   std::string hostName;
+  friend bool operator==(const FolderName&, const FolderName&) = default;
 };
 
 class FileSystem {
