@@ -69,7 +69,7 @@ TEST(KeyHelp, F1ShowsEveryKeyOverTheListAndAnyKeyRestoresIt) {
   EXPECT_EQ(help.attributeAt(5, 3), 14);
   std::string shown;  // the lines inside the frame, each after a line end
   for (int row = 4; row <= 43; ++row) shown += "\n" + help.textAt(row, 3, 44);
-  for (const char* key : {"F1 ", "Backspace ", "/ ", "F ", "Esc ", "Tab Right", "a letter"})
+  for (const char* key : {"F1 ", "Backspace ", "/ ", "F ", "Esc ", "Tab Right", "letters "})
     EXPECT_NE(shown.find(std::string("\n") + key), std::string::npos) << key;
   EXPECT_EQ(help.textAt(4, 55, 10), before.textAt(4, 55, 10));  // the panel stays
   for (int row = 1; row <= 50; ++row) {

@@ -103,13 +103,13 @@ PickerListing listForPicker(FileSystem& files, const std::string& folder) {
   return listing;
 }
 
-std::optional<size_t> nextStartingWith(const PickerListing& listing, size_t from, char letter) {
+std::optional<size_t> nextStartingWith(const PickerListing& listing, size_t from,
+                                       std::string_view prefix, bool includingFrom) {
   const size_t count = listing.entries.size();
-  const int wanted = std::toupper(static_cast<unsigned char>(letter));
-  for (size_t step = 1; step <= count; ++step) {
+  const std::string wanted = upper(prefix);
+  for (size_t step = includingFrom ? 0 : 1; step <= count; ++step) {
     const size_t k = (from + step) % count;
-    const std::string& name = listing.entries[k].dosName;
-    if (!name.empty() && std::toupper(static_cast<unsigned char>(name[0])) == wanted) return k;
+    if (upper(listing.entries[k].dosName).starts_with(wanted)) return k;
   }
   return std::nullopt;
 }
@@ -122,6 +122,7 @@ std::optional<std::string> runFolderPicker(Console& console, FileSystem& files,
   size_t bar = 0;
   size_t top = 0;
   std::optional<std::string> chosen;
+  std::string typed;  // letters typed in a row narrow the jump: D, D1, D19
   for (;;) {
     const size_t count = listing.entries.size();
     if (bar < top) top = bar;
@@ -155,8 +156,18 @@ std::optional<std::string> runFolderPicker(Console& console, FileSystem& files,
           if (listing.entries[k].dosName == upper(left)) bar = k;
       }
     }
-    if (key.kind == Key::Kind::Plain && std::isalnum(key.code) && count > 0) {
-      if (auto next = nextStartingWith(listing, bar, static_cast<char>(key.code))) bar = *next;
+    const bool letter = key.kind == Key::Kind::Plain && std::isalnum(key.code);
+    if (!letter) {
+      typed.clear();
+    } else if (count > 0) {
+      const char c = static_cast<char>(key.code);
+      if (auto longer = nextStartingWith(listing, bar, typed + c, true); longer && !typed.empty()) {
+        bar = *longer;
+        typed += c;
+      } else if (auto next = nextStartingWith(listing, bar, std::string(1, c), false)) {
+        bar = *next;
+        typed.assign(1, c);
+      }
     }
   }
   restoreRect(console, kRow, kColumn, kWidth, kHeight, covered);

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "console/console.h"
@@ -20,8 +21,10 @@ struct PickerListing {
 };
 PickerListing listForPicker(FileSystem& files, const std::string& folder);
 
-// The entry after `from` (going round) whose DOS name begins with `letter` in any case.
-std::optional<size_t> nextStartingWith(const PickerListing& listing, size_t from, char letter);
+// The first entry from `from` on (or after it), going round, whose DOS name begins with
+// `prefix` in any case.
+std::optional<size_t> nextStartingWith(const PickerListing& listing, size_t from,
+                                       std::string_view prefix, bool includingFrom);
 
 // Starts on `folder` (ending in a backslash). The folder chosen with Enter, ending in a
 // backslash; nothing for Esc. Everything the box covered is put back.

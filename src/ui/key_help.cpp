@@ -44,7 +44,7 @@ const std::vector<std::string_view>& keyHelpLines() {
       "",
       "The folder picker",
       "Up Down PgUp PgDn Home End  move the bar",
-      "a letter   the next folder beginning with it",
+      "letters    the next folder beginning so",
       "Enter      show the folder under the bar",
       "Backspace  the parent's folders",
       "Esc        close the picker",
