@@ -68,8 +68,6 @@ class MainLoop {
   }
 
   LoopState scan() {
-    if (s_.folderHistory != nullptr && !s_.catalogue.archiveMode)
-      s_.folderHistory->add(s_.catalogue.currentPath);
     scanDirectory(s_.catalogue, s_.state, s_.tags, s_.files);
     return LoopState::MainScreen;
   }
@@ -82,7 +80,7 @@ class MainLoop {
         loadCatalogue(s_.catalogue, s_.state, s_.settings, s_.files, s_.commands, s_.console);
     KeptPlace beforeScan = std::exchange(placeAfterScan_, {});
     putBack(kept.place || kept.lastSong ? kept : beforeScan, s_.catalogue, s_.state, s_.tags);
-    showFolderInTitle();
+    noteFolderShown();
     if (pendingMessage_.empty() && s_.aliasListener != nullptr) {
       pendingMessage_ = s_.aliasListener->takeNotice();
     }
@@ -95,8 +93,11 @@ class MainLoop {
     return LoopState::Page;
   }
 
-  // After loadCatalogue, which may have brought back another folder from a swap-out.
-  void showFolderInTitle() {
+  // After loadCatalogue, which may have brought back another folder from a swap-out. An
+  // archive's extraction folder is gone once it is closed: no folder to come back to.
+  void noteFolderShown() {
+    if (s_.folderHistory != nullptr && !s_.catalogue.archiveMode)
+      s_.folderHistory->add(s_.catalogue.currentPath);
     if (s_.catalogue.currentPath == titleFolder_) return;
     titleFolder_ = s_.catalogue.currentPath;
     s_.console.setTitle(folderTitle(titleFolder_, s_.files.hostPathOf(titleFolder_)));
