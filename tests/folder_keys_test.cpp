@@ -8,47 +8,10 @@
 #include <filesystem>
 
 #include "shell_run.h"
+#include "song_folders.h"
 
 namespace zem::testing {
 namespace {
-
-constexpr int kBarAttribute = 127;
-
-// As delivered, sorted by name, swap count 3.
-std::string settingsBytes() {
-  int bytes[] = {0, 0, 0, 0, 44, 0, 0, 100, 50, 64, 0, 1, 1, 1, 1, 1, 0, 0, 1, 1, 1, 3, 11};
-  std::string file;
-  for (int b : bytes) file += static_cast<char>(b);
-  return file + "ZEM.EXE";
-}
-
-std::string modFile(const std::string& title) {
-  std::string bytes = title.substr(0, 20);
-  bytes.resize(2048, '\0');
-  return bytes;
-}
-
-void makeSongs(const ShellWorld& world, const std::string& folder, int count) {
-  for (int k = 1; k <= count; ++k) {
-    char name[32];
-    std::snprintf(name, sizeof name, "/S%03d.MOD", k);
-    world.write(folder + name, modFile("Title " + std::to_string(k)));
-  }
-}
-
-ShellWorld worldWith(int songs) {
-  ShellWorld world;
-  world.write("HOME/VORIREVA.CFG", settingsBytes());
-  makeSongs(world, "MODS", songs);
-  return world;
-}
-
-int barRow(const ScreenDump& screen) {
-  for (int row = 4; row <= 43; ++row)
-    if (screen.attributeAt(row, 6) == kBarAttribute && screen.attributeAt(row, 17) == kBarAttribute)
-      return row;
-  return 0;
-}
 
 std::string messageLine(const ScreenDump& screen) { return screen.textAt(46, 3, 41); }
 

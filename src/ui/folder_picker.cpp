@@ -7,16 +7,13 @@
 #include "catalogue/folder_paths.h"
 #include "console/key.h"
 #include "console/primitives.h"
+#include "ui/list_overlay.h"
 
 namespace zem {
 
 namespace {
 
-// Over the list's rows and columns, as the settings menus lie over the panel's.
-constexpr int kRow = 3;
-constexpr int kColumn = 1;
-constexpr int kWidth = 48;
-constexpr int kHeight = 42;
+using namespace list_overlay;
 constexpr int kPathRow = kRow + 1;
 constexpr int kFirstEntryRow = kRow + 3;
 constexpr int kVisibleRows = kRow + kHeight - 2 - kFirstEntryRow + 1;

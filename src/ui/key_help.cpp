@@ -3,16 +3,13 @@
 #include <string>
 
 #include "console/primitives.h"
+#include "ui/list_overlay.h"
 
 namespace zem {
 
 namespace {
 
-// Over the list's rows and columns, so that the panel and the message area stay visible.
-constexpr int kRow = 3;
-constexpr int kColumn = 1;
-constexpr int kWidth = 48;
-constexpr int kHeight = 42;
+using namespace list_overlay;
 
 }  // namespace
 
