@@ -96,11 +96,22 @@ void followTags(const std::vector<int>& order, TagList& tags) {
 }
 
 // The order that sorts the entries: position k is to hold the entry now at order[k].
+//
+// The last pass (gap 1) sorts the whole list, so the Shell sort always ends in key order.
+// When no two keys are equal there is only one such order, whatever the earlier passes
+// did, and one sort of the whole list gives it. The earlier passes only decide how equal
+// keys end up among themselves, so they are run only when some key occurs twice.
 std::vector<int> sortedOrder(const Catalogue& catalogue, SortKey key) {
   const int n = catalogue.count();
-  std::vector<int> order(n), chain;
-  chain.reserve(static_cast<size_t>(n + 1) / 2);  // the longest chain apart from the last pass
+  std::vector<int> order(n);
   SortKeys keys(catalogue, key);
+  std::iota(order.begin(), order.end(), 0);
+  std::sort(order.begin(), order.end(), [&](int a, int b) { return keys[a] < keys[b]; });
+  auto equalKeys = [&](int a, int b) { return keys[a] == keys[b]; };
+  if (std::adjacent_find(order.begin(), order.end(), equalKeys) == order.end()) return order;
+
+  std::vector<int> chain;
+  chain.reserve(static_cast<size_t>(n + 1) / 2);  // the longest chain apart from the last pass
   std::iota(order.begin(), order.end(), 0);
   for (int gap = n / 2; gap > 0; gap /= 2) sortChains(order, gap, keys, chain);
   return order;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -91,13 +92,15 @@ void referenceShellSort(std::vector<std::pair<std::string, int16_t>>& items) {
   }
 }
 
-// sortCatalogue on entries with these names gives the reference's order.
-void expectReferenceOrder(const std::vector<std::string>& names, const std::string& what) {
+// sortCatalogue on entries with these names gives the reference's order. Each title is the
+// name behind one fixed letter, so the titles sort as the names do.
+void expectReferenceOrder(const std::vector<std::string>& names, const std::string& what,
+                          SortKey key = SortKey::FileName) {
   Catalogue catalogue = catalogueOfNames(names);
   std::vector<std::pair<std::string, int16_t>> expected;
   for (const auto& entry : catalogue.entries) expected.emplace_back(entry.fileName, entry.sizeKb);
   referenceShellSort(expected);
-  sortCatalogue(catalogue, SortKey::FileName);
+  sortCatalogue(catalogue, key);
   std::vector<int16_t> expectedOrder;
   for (const auto& item : expected) expectedOrder.push_back(item.second);
   EXPECT_EQ(order(catalogue), expectedOrder) << what;
@@ -139,6 +142,47 @@ TEST(SortCatalogue, MatchesTheShellSortOnOrdersThatStressItsGaps) {
     for (int k = 0; k < n; ++k) interleaved.push_back(sorted[k % 2 ? n / 2 + k / 2 : k / 2]);
     for (const auto& names : {sorted, reversed, interleaved, equal})
       expectReferenceOrder(names, std::to_string(n) + " entries from " + names.front());
+  }
+}
+
+// Keys all distinct take a shorter way than keys with a repeat; both must give the
+// reference's order, by either key. A repeat may differ only in case, or be one pair
+// among many distinct keys, which only the check of neighbours in key order can find.
+TEST(SortCatalogue, MatchesTheShellSortWithDistinctKeysAndWithOneRepeat) {
+  std::mt19937 random(20261221);
+  const std::string alphabet = "aAbBzZ_~.\x9a 09";
+  for (int n : {2, 3, 5, 64, 1000, 4099}) {
+    std::vector<std::string> distinct;
+    std::vector<std::string> seen;
+    while (static_cast<int>(distinct.size()) < n) {
+      std::string name;
+      for (int length = 1 + static_cast<int>(random() % 8); length > 0; --length)
+        name += alphabet[random() % alphabet.size()];
+      std::string upper = name;
+      for (auto& c : upper) c = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
+      if (std::find(seen.begin(), seen.end(), upper) != seen.end()) continue;
+      seen.push_back(upper);
+      distinct.push_back(name);
+    }
+    std::vector<std::string> reversed = distinct;
+    std::sort(reversed.rbegin(), reversed.rend());
+    std::vector<std::string> caseRepeat = distinct;  // the last name again, case flipped
+    std::string flipped = distinct.back();
+    for (auto& c : flipped) {
+      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+      else if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+    }
+    caseRepeat[random() % n] = flipped;
+    std::vector<std::string> exactRepeat = distinct;
+    exactRepeat[0] = distinct[n / 2];
+    for (SortKey key : {SortKey::FileName, SortKey::SongTitle}) {
+      const std::string by = key == SortKey::FileName ? " by name" : " by title";
+      const std::string size = std::to_string(n) + " entries";
+      expectReferenceOrder(distinct, size + " distinct" + by, key);
+      expectReferenceOrder(reversed, size + " distinct, reversed" + by, key);
+      expectReferenceOrder(caseRepeat, size + " with a repeat in other case" + by, key);
+      expectReferenceOrder(exactRepeat, size + " with one repeat" + by, key);
+    }
   }
 }
 
