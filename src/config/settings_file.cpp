@@ -1,6 +1,7 @@
 #include "config/settings_file.h"
 
 #include <array>
+#include <optional>
 
 namespace zem {
 namespace {
@@ -130,6 +131,10 @@ std::string saveSettings(FileSystem& files, const PlayerSettings& settings) {
   if (!encoded.unfitField.empty())
     return "Settings not saved: " + encoded.unfitField + " " +
            std::to_string(encoded.unfitValue) + " does not fit " + kSettingsFileName + ".";
+  // A file that holds these bytes already is left alone: a quit that changed nothing
+  // costs a read, not a rewrite with its syncs.
+  std::optional<std::string> held = files.readFile(kSettingsFileName);
+  if (held && *held == encoded.bytes) return {};
   if (!files.writeFile(kSettingsFileName, encoded.bytes))
     return std::string("Settings not saved: ") + kSettingsFileName + " cannot be written.";
   return {};

@@ -1,8 +1,15 @@
 #include "config/settings_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <filesystem>
+#include <map>
+#include <tuple>
+
+#include "platform/dos_file_system.h"
 #include "testing/fake_platform.h"
+#include "testing/temp_dir.h"
 
 namespace zem {
 namespace {
@@ -180,6 +187,45 @@ TEST(SettingsFile, AFailedWriteIsReported) {
   EXPECT_EQ(saveSettings(files, PlayerSettings{}),
             "Settings not saved: VORIREVA.CFG cannot be written.");
   EXPECT_EQ(files.contents("VORIREVA.CFG"), kEdgeFile);
+}
+
+// On a real folder: a save of the bytes the file holds leaves the file itself alone (same
+// inode, same time), and a save that differs in one byte, or in the file's length only,
+// replaces it.
+TEST(SettingsFile, ASaveRewritesTheFileOnlyWhenItsBytesWouldDiffer) {
+  namespace fs = std::filesystem;
+  testing::TempDir temp;
+  const fs::path previous = fs::current_path();
+  fs::current_path(temp.path());
+  DosFileSystem files{std::map<char, fs::path>{{'C', temp.path()}}};
+  const std::string host = (temp.path() / "VORIREVA.CFG").string();
+  auto fileNow = [&] {
+    struct stat st{};
+    EXPECT_EQ(stat(host.c_str(), &st), 0);
+    return std::make_tuple(st.st_ino, st.st_mtim.tv_sec, st.st_mtim.tv_nsec);
+  };
+
+  temp.write("VORIREVA.CFG", kEdgeFile);
+  PlayerSettings s;
+  ASSERT_EQ(loadSettings(files, s).error, "");
+  const auto before = fileNow();
+  EXPECT_EQ(saveSettings(files, s), "");
+  EXPECT_EQ(fileNow(), before);
+  EXPECT_EQ(temp.read("VORIREVA.CFG"), kEdgeFile);
+
+  temp.write("VORIREVA.CFG", kEdgeFile + "x");  // the same bytes and one more
+  const auto longer = fileNow();
+  EXPECT_EQ(saveSettings(files, s), "");
+  EXPECT_NE(fileNow(), longer);
+  EXPECT_EQ(temp.read("VORIREVA.CFG"), kEdgeFile);
+
+  const auto same = fileNow();
+  s.sortOrder = static_cast<int16_t>(1 - s.sortOrder);
+  EXPECT_EQ(saveSettings(files, s), "");
+  EXPECT_NE(fileNow(), same);
+  EXPECT_EQ(temp.read("VORIREVA.CFG"), encodeSettings(s).bytes);
+  EXPECT_NE(temp.read("VORIREVA.CFG"), kEdgeFile);
+  fs::current_path(previous);
 }
 
 }  // namespace
