@@ -321,39 +321,49 @@ DosFound DosDirectoryCache::lookupIn(const DosFolderPtr& held, const std::string
   return find(held, name, false);
 }
 
-bool DosDirectoryCache::hasRead(const std::string& hostDirectory) const {
-  if (folders_.count(hostDirectory)) return true;
-  struct stat st{};
-  if (!pathStat(hostDirectory, st)) return true;  // nothing to tell without it
-  return histories_.count({static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)}) > 0;
-}
-
-std::optional<std::string> DosDirectoryCache::subfolderName(const std::string& hostDirectory,
-                                                            const std::string& hostName) {
-  if (hasRead(hostDirectory)) return std::nullopt;
-  return unreadSubfolderName(hostDirectory, hostName, aliases_);
-}
-
 // A walk passes the same folders again and again: what was told is kept while the folder
 // is unchanged and past its racy moments (a clash or an alias comes only with a change).
-std::optional<std::string> DosDirectoryCache::subfolderHost(const std::string& hostDirectory,
-                                                            const std::string& dosName) {
+std::optional<std::string> DosDirectoryCache::toldOnce(
+    std::unordered_map<std::string, Told>& told, const std::string& hostDirectory,
+    const std::string& asked,
+    std::optional<std::string> (*tell)(const std::string&, const std::string&, AliasStore&)) {
   struct stat st{};
   if (folders_.count(hostDirectory) || !pathStat(hostDirectory, st)) return std::nullopt;
   if (histories_.count({static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)})) {
     return std::nullopt;
   }
   auto signature = signatureOf(st);
-  auto key = hostDirectory + '\x1f' + dosName;
-  if (auto it = toldHosts_.find(key); it != toldHosts_.end() && it->second.folder == signature) {
-    return it->second.host;
+  auto key = hostDirectory + '\x1f' + asked;
+  if (auto it = told.find(key); it != told.end() && it->second.folder == signature) {
+    return it->second.name;
   }
-  auto host = unreadSubfolderHost(hostDirectory, dosName, aliases_);
-  if (host && !isRacy(signature)) {
+  auto name = tell(hostDirectory, asked, aliases_);
+  if (name && !isRacy(signature)) {
+    if (told.size() >= kMaxToldHosts) told.clear();
+    told[key] = {signature, *name};
+  }
+  return name;
+}
+
+// A path just named is often walked back at once. Where the host name is the DOS name,
+// its lower case, or a kept alias's, the other way round tells the same name from the same
+// folder, so it is kept for that way too.
+std::optional<std::string> DosDirectoryCache::subfolderName(const std::string& hostDirectory,
+                                                            const std::string& hostName) {
+  auto name = toldOnce(toldNames_, hostDirectory, hostName, unreadSubfolderName);
+  auto told = toldNames_.find(hostDirectory + '\x1f' + hostName);
+  if (name && told != toldNames_.end() && told->second.name == *name &&
+      (hostName == *name || hostName == lowerAscii(*name) ||
+       name->find('~') != std::string::npos)) {
     if (toldHosts_.size() >= kMaxToldHosts) toldHosts_.clear();
-    toldHosts_[key] = {signature, *host};
+    toldHosts_[hostDirectory + '\x1f' + *name] = {told->second.folder, hostName};
   }
-  return host;
+  return name;
+}
+
+std::optional<std::string> DosDirectoryCache::subfolderHost(const std::string& hostDirectory,
+                                                            const std::string& dosName) {
+  return toldOnce(toldHosts_, hostDirectory, dosName, unreadSubfolderHost);
 }
 
 void DosDirectoryCache::forget(const std::string& hostDirectory) { drop(hostDirectory); }

@@ -123,7 +123,11 @@ class DosDirectoryCache {
   DosFolderPtr reread(const std::string& hostDirectory, const DosFolderPtr& previous,
                       const struct stat& st);
   DosFound find(const DosFolderPtr& folder, const std::string& name, bool exactHost);
-  bool hasRead(const std::string& hostDirectory) const;
+  struct Told;
+  std::optional<std::string> toldOnce(
+      std::unordered_map<std::string, Told>& told, const std::string& hostDirectory,
+      const std::string& asked,
+      std::optional<std::string> (*tell)(const std::string&, const std::string&, AliasStore&));
   void keep(const std::string& hostDirectory, DosFolderPtr folder);
   void drop(const std::string& hostDirectory);
 
@@ -133,15 +137,17 @@ class DosDirectoryCache {
     }
   };
 
-  // A subfolder's host name told without a reading, with the signature of its folder then.
-  struct ToldHost {
+  // A subfolder's host or DOS name told without a reading, with the signature of its
+  // folder then.
+  struct Told {
     DosSignature folder;
-    std::string host;
+    std::string name;
   };
 
   AliasStore aliases_;
   std::unordered_map<std::string, DosFolderPtr> folders_;
-  std::unordered_map<std::string, ToldHost> toldHosts_;  // by folder, \x1f and DOS name
+  std::unordered_map<std::string, Told> toldHosts_;  // by folder, \x1f and DOS name
+  std::unordered_map<std::string, Told> toldNames_;  // by folder, \x1f and host name
   // By device and inode, so a folder renamed or reached by another path keeps its names.
   // Never trimmed: dropping a history could move a name a caller holds.
   std::unordered_map<std::pair<uint64_t, uint64_t>, DosNameHistory, IdentityHash> histories_;

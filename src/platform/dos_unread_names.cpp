@@ -127,7 +127,11 @@ std::optional<std::string> unreadSubfolderHost(const std::string& hostDirectory,
     }
     return std::nullopt;
   }
-  for (const auto& candidate : {dosName, wanted, lowerAscii(wanted)}) {
+  const std::string candidates[] = {dosName, wanted, lowerAscii(wanted)};
+  for (size_t k = 0; k < 3; ++k) {
+    const std::string& candidate = candidates[k];
+    if (candidate == candidates[0] && k > 0) continue;  // typed in upper or lower case
+    if (k == 2 && candidate == candidates[1]) continue;  // no letters
     if (folder.isSubfolder(candidate) && nameIn(folder, candidate) == wanted) return candidate;
   }
   return std::nullopt;

@@ -2,7 +2,9 @@
 // folder gives, in this process and in the next, and the folder must stay unread.
 #include "platform/dos_unread_names.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <map>
 
@@ -93,6 +95,27 @@ TEST(DosUnreadNames, AKeptAliasOutlivesTheClashThatGaveIt) {
   EXPECT_EQ(dos.hostPath("C:\\CROWD\\MODS~1"), temp.path() / "CROWD" / "mods");
   // Its host name in any case still reaches it, as through a reading.
   EXPECT_EQ(dos.hostPath("C:\\CROWD\\MODS"), temp.path() / "CROWD" / "mods");
+}
+
+// A name told without a reading is told again from what it was while its folder is
+// unchanged; a case variant that comes after it is seen at the next question, both ways.
+TEST(DosUnreadNames, ANameToldBeforeFollowsALaterChangeOfItsFolder) {
+  testing::TempDir temp;
+  auto store = temp.path() / "state" / "aliases.db";
+  auto crowd = temp.path() / "CROWD";
+  fs::create_directories(crowd / "mods");
+  // Long settled, so what is told may be kept.
+  const timespec past[2] = {{1'000'000'000, 0}, {1'000'000'000, 0}};
+  ASSERT_EQ(utimensat(AT_FDCWD, crowd.c_str(), past, 0), 0);
+  DosFileSystem dos{{{'C', temp.path()}}, store};
+  for (int ask = 0; ask < 2; ++ask) {
+    EXPECT_EQ(dos.dosPath(crowd / "mods"), "C:\\CROWD\\MODS");
+    EXPECT_EQ(dos.hostPath("C:\\CROWD\\MODS"), crowd / "mods");
+  }
+  fs::create_directories(crowd / "Mods");
+  EXPECT_EQ(dos.dosPath(crowd / "mods"), "C:\\CROWD\\MODS~1");
+  EXPECT_EQ(dos.hostPath("C:\\CROWD\\MODS~1"), crowd / "mods");
+  EXPECT_EQ(readName(temp.path(), store, "mods"), "MODS~1");
 }
 
 }  // namespace
