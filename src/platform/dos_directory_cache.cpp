@@ -298,13 +298,13 @@ DosFolderPtr DosDirectoryCache::folder(const std::string& hostDirectory, Use use
 }
 
 DosFound DosDirectoryCache::lookup(const std::string& hostDirectory, const std::string& name,
-                                   Use use, bool exactHost) {
+                                   Use use, bool exactHost, bool readAgainWhenRacy) {
   auto before = folders_.find(hostDirectory);
   DosFolderPtr known = before == folders_.end() ? nullptr : before->second;
   auto current = folder(hostDirectory, use);
   if (!current) return {};
   auto found = find(current, name, exactHost);
-  if (!found && current->racy && current == known) {
+  if (!found && readAgainWhenRacy && current->racy && current == known) {
     struct stat st{};
     if (!pathStat(hostDirectory, st)) return {};
     found = find(reread(hostDirectory, current, st), name, exactHost);

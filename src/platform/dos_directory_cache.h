@@ -91,9 +91,9 @@ class DosDirectoryCache {
 
   // Finds one name in a directory (see DosDirectoryNames::find; with exactHost only the
   // exact host name), reading the directory again once when the name is missing from a
-  // racy reading.
+  // racy reading, unless the caller has just had it read again for the same name.
   DosFound lookup(const std::string& hostDirectory, const std::string& name, Use use,
-                  bool exactHost = false);
+                  bool exactHost = false, bool readAgainWhenRacy = true);
   // The same within a folder the caller holds, when that folder is still current.
   DosFound lookupIn(const DosFolderPtr& folder, const std::string& name);
 

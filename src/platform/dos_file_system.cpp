@@ -165,7 +165,11 @@ struct DosFileSystem::Impl {
     return walk(start, components, count);
   }
 
-  std::optional<Located> resolve(const std::string& text, Trust trust) {
+  // A name missing where the known way led is looked for again along a fresh walk, for a
+  // folder renamed meanwhile; where the walk leads to the same folder, the lookup just made
+  // there stands, as it read a racy folder again already.
+  std::optional<Located> resolve(const std::string& text, Trust trust,
+                                 const std::optional<std::string>& askedIn = std::nullopt) {
     auto path = parseDosPath(text);
     auto start = startOf(path);
     if (!start) return std::nullopt;
@@ -182,9 +186,11 @@ struct DosFileSystem::Impl {
       }
     }
     auto use = trust == Trust::Known ? Use::Read : Use::Walk;
-    auto found = directory ? cache.lookup(*directory, parts.back(), use) : DosFound{};
+    auto found = directory ? cache.lookup(*directory, parts.back(), use, false,
+                                          askedIn != directory)
+                           : DosFound{};
     if (!found) {
-      if (trust == Trust::Known) return resolve(text, Trust::Walk);
+      if (trust == Trust::Known) return resolve(text, Trust::Walk, directory);
       if (directory) forgetResolved(hostOf(*start), parts, parts.size());
       return std::nullopt;
     }
