@@ -26,18 +26,18 @@ void writeFigure(Console& console, int16_t value) {
   console.writeNumber(value);
 }
 
+// "Label: n" at the row and column, unless the figure is 0 (the format does not say).
+void writeFigureAt(Console& console, int row, int column, const char* label, int16_t value) {
+  if (value == 0) return;
+  console.moveTo(row, column);
+  writeLabel(console, label);
+  writeFigure(console, value);
+}
+
 void writeStatistics(Console& console, const ModuleStats& stats) {
   console.setBackground(kBlack);
-  if (stats.channels != 0) {
-    console.moveTo(47, 3);
-    writeLabel(console, "Channels:");
-    writeFigure(console, stats.channels);
-  }
-  if (stats.patterns != 0) {
-    console.moveTo(47, 25);
-    writeLabel(console, "Patterns:");
-    writeFigure(console, stats.patterns);
-  }
+  writeFigureAt(console, 47, 3, "Channels:", stats.channels);
+  writeFigureAt(console, 47, 25, "Patterns:", stats.patterns);
   if (stats.instrumentSlots != 0) {
     console.moveTo(48, 3);
     writeLabel(console, "Instruments:");
@@ -48,16 +48,8 @@ void writeStatistics(Console& console, const ModuleStats& stats) {
     writeFigure(console, stats.instrumentSlots);
   }
   // The later formats' further figures, beside the name and below the patterns.
-  if (stats.orders != 0) {
-    console.moveTo(46, 25);
-    writeLabel(console, "Orders:");
-    writeFigure(console, stats.orders);
-  }
-  if (stats.samples != 0) {
-    console.moveTo(48, 25);
-    writeLabel(console, "Samples:");
-    writeFigure(console, stats.samples);
-  }
+  writeFigureAt(console, 46, 25, "Orders:", stats.orders);
+  writeFigureAt(console, 48, 25, "Samples:", stats.samples);
   console.setForeground(kWhite);
 }
 
