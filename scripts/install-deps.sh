@@ -12,6 +12,7 @@ packages=(
   clang libclang-rt-dev  # fuzz/run.sh: clang with libFuzzer
   man-db  # tests/install_test.sh: the installed man pages rendered
   dpkg-dev  # cpack: dpkg-shlibdeps names the package's libraries
+  zlib1g-dev console-setup-linux  # src/window_font: the VGA font, read from the gzip-compressed console fonts
 )
 
 missing=()
