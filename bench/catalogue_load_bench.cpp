@@ -4,7 +4,8 @@
 // Each run of the shell is a fresh start with the alias store of an earlier one, as a
 // new process would be, for 1,000, 10,000 and 32,767 files of 8.3 names, of long names
 // and of long names that begin alike, and for 10,000 XM and IT files, whose titles lie
-// further in than 26 bytes. Goal: every ratio at most 1.2.
+// further in than 26 bytes. Goal: every ratio at most 1.15, at most 1.4 for 1,000 files,
+// where the fixed cost of a start weighs most.
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -39,7 +40,7 @@ namespace {
 // The best run of each side is the least disturbed one; small folders get more runs, as
 // a moment's disturbance weighs more on them.
 int repeatsFor(int count) { return std::max(9, 40000 / count); }
-constexpr double kGoal = 1.2;
+double goalFor(int count) { return count <= 1000 ? 1.4 : 1.15; }
 
 // The host name of song k: an 8.3 name, or a long one that needs an alias.
 using SongName = std::string (*)(int k);
@@ -187,17 +188,18 @@ int main() {
                         {"long names", longName, modBytes, allCounts},
                         {"long names that begin alike", alikeName, modBytes, allCounts},
                         {"XM and IT, 8.3 names", laterName, laterBytes, {10000}}};
-  std::printf("warm load against list + open/fstat/read/close, best of 9 to 40 (goal <= %.1f)\n",
-              kGoal);
-  std::printf("%-28s %8s %10s %12s %7s\n", "", "files", "shell ms", "baseline ms", "ratio");
+  std::printf("warm load against list + open/fstat/read/close, best of 9 to 40\n");
+  std::printf("%-28s %8s %10s %12s %7s %6s\n", "", "files", "shell ms", "baseline ms", "ratio",
+              "goal");
   int over = 0;
   for (const Kind& kind : kinds) {
     for (int count : kind.counts) {
       Figure figure = measure(count, kind.nameOf, kind.bytesOf);
-      bool fits = figure.ratio() <= kGoal;
+      const double goal = goalFor(count);
+      bool fits = figure.ratio() <= goal;
       over += fits ? 0 : 1;
-      std::printf("%-28s %8d %10.2f %12.2f %7.2f%s\n", kind.label, count, figure.shell,
-                  figure.baseline, figure.ratio(), fits ? "" : "  over the goal");
+      std::printf("%-28s %8d %10.2f %12.2f %7.2f %6.2f%s\n", kind.label, count, figure.shell,
+                  figure.baseline, figure.ratio(), goal, fits ? "" : "  over the goal");
       std::fflush(stdout);
     }
   }
