@@ -23,10 +23,11 @@ struct ChildRun {
 };
 
 // The shell started in the world's home with `arguments`, keys from `keys`; the
-// environment as ShellWorld::run sets it.
+// environment as ShellWorld::run sets it, and `extra` ("NAME=value") besides.
 inline ChildRun runShellChild(const zem::testing::ShellWorld& world,
                               const std::vector<std::string>& arguments,
-                              const std::string& keys) {
+                              const std::string& keys,
+                              const std::vector<std::string>& extra = {}) {
   world.write("keys.txt", keys);
   std::vector<std::string> args = {std::string(VORIREVA_BUILD_DIR) + "/vorireva"};
   args.insert(args.end(), arguments.begin(), arguments.end());
@@ -37,6 +38,7 @@ inline ChildRun runShellChild(const zem::testing::ShellWorld& world,
       "PATH=" + std::string(std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin"),
       "HOME=" + world.root().string(),
       "ZEM_OUTPUT=null"};
+  env.insert(env.end(), extra.begin(), extra.end());
   std::vector<char*> argv, envp;
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
