@@ -10,11 +10,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <numeric>
 #include <string_view>
 #include <thread>
 
@@ -47,20 +47,26 @@ constexpr const char* kSchema =
 
 char upperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
-bool foldedLess(std::string_view a, std::string_view b) {
-  return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
-                                      [](char x, char y) { return upperAscii(x) < upperAscii(y); });
+// An alias of at most 12 bytes (as pairs read from a row hold) upper-cased into 16, NUL
+// padded: names hold no NUL, so two keys are equal exactly when the aliases are alike.
+using FoldedAlias = std::array<uint64_t, 2>;
+
+FoldedAlias foldedAlias(std::string_view alias) {
+  char bytes[sizeof(FoldedAlias)] = {};
+  for (size_t i = 0; i < std::min(alias.size(), sizeof bytes); ++i) bytes[i] = upperAscii(alias[i]);
+  FoldedAlias key;
+  std::memcpy(key.data(), bytes, sizeof key);
+  return key;
 }
 
+// Whole keys sorted, rather than names compared letter by letter, as a row may hold
+// 32,767 of them.
 bool aliasRepeats(const DosNamePairs& pairs) {
-  std::vector<uint32_t> order(pairs.size());
-  std::iota(order.begin(), order.end(), 0u);
-  auto alias = [&pairs](uint32_t index) { return pairs[index].dosName; };
-  std::sort(order.begin(), order.end(),
-            [&](uint32_t a, uint32_t b) { return foldedLess(alias(a), alias(b)); });
-  return std::adjacent_find(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
-           return !foldedLess(alias(a), alias(b));
-         }) != order.end();
+  std::vector<FoldedAlias> keys;
+  keys.reserve(pairs.size());
+  for (const DosNameGiven given : pairs) keys.push_back(foldedAlias(given.dosName));
+  std::sort(keys.begin(), keys.end());
+  return std::adjacent_find(keys.begin(), keys.end()) != keys.end();
 }
 
 // A row that does not read back as pairs sorted by host name, each alias given once,
