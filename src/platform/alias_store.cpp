@@ -90,19 +90,34 @@ std::chrono::milliseconds mostWaitFromEnvironment() {
   return std::chrono::milliseconds(std::min(value, 600000L));
 }
 
+// The made file on disk before its name can be found: a store linked in while its pages
+// are still only in memory could be lost whole to a power cut.
+bool syncedToDisk(const std::string& made, std::string& error) {
+  int fd = ::open(made.c_str(), O_RDONLY | O_CLOEXEC);
+  bool synced = fd >= 0 && ::fdatasync(fd) == 0;
+  if (!synced) error = std::strerror(errno);
+  if (fd >= 0) ::close(fd);
+  return synced;
+}
+
 // A new store is made whole beside its place and linked in, unless another process was
-// first: switching a file that others have open to WAL would fail them.
+// first: switching a file that others have open to WAL would fail them. No other process
+// sees the file while it is made, so its steps need no syncs of their own (a kill leaves
+// a file that is never linked in), its tables come in one transaction, and one sync
+// before the link puts it on disk.
 bool createStore(const fs::path& file, std::string& error) {
   std::error_code ignored;  // a folder that cannot be made shows in the open below
   fs::create_directories(file.parent_path(), ignored);
   auto made = file.string() + ".new" + std::to_string(::getpid());
+  const std::string tables = std::string("BEGIN;") + kSchema + ";COMMIT";
   sqlite3* db = nullptr;
   bool ready = sqlite3_open_v2(made.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                               nullptr) == SQLITE_OK &&
-               sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr) == SQLITE_OK &&
-               sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr) == SQLITE_OK;
+                               nullptr) == SQLITE_OK;
+  for (const char* step : {"PRAGMA synchronous=OFF", "PRAGMA journal_mode=WAL", tables.c_str()}) {
+    ready = ready && sqlite3_exec(db, step, nullptr, nullptr, nullptr) == SQLITE_OK;
+  }
   if (!ready) error = db ? sqlite3_errmsg(db) : "out of memory";
-  sqlite3_close(db);
+  ready = sqlite3_close(db) == SQLITE_OK && ready && syncedToDisk(made, error);
   if (ready && ::link(made.c_str(), file.c_str()) != 0 && errno != EEXIST) {
     error = std::strerror(errno);
     ready = false;

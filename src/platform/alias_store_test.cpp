@@ -95,6 +95,39 @@ TEST(AliasStore, KeepsEachFolderForTheNextProcess) {
   EXPECT_TRUE(next.usable());
 }
 
+// A new store is made beside its place and linked in whole: in WAL, so that readers never
+// wait for a writer, with both tables and the triggers that keep them together, and with
+// nothing of its making left beside it.
+TEST(AliasStore, ANewStoreIsMadeWholeInWalMode) {
+  testing::TempDir temp;
+  auto file = temp.path() / "aliases.db";
+  {
+    AliasStore store(file);
+    EXPECT_EQ(keptIn(store, "/music"), Pairs{});
+  }
+  std::vector<std::string> beside;
+  for (const auto& entry : fs::directory_iterator(temp.path()))
+    beside.push_back(entry.path().filename().string());
+  EXPECT_EQ(beside, std::vector<std::string>{"aliases.db"});
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+  std::vector<std::string> found;
+  auto collect = [](void* into, int, char** values, char**) {
+    static_cast<std::vector<std::string>*>(into)->push_back(values[0]);
+    return 0;
+  };
+  ASSERT_EQ(sqlite3_exec(db, "PRAGMA journal_mode", collect, &found, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, "SELECT type || ' ' || name FROM sqlite_master ORDER BY 1",
+                         collect, &found, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+  EXPECT_EQ(found, (std::vector<std::string>{
+                       "wal", "index sqlite_autoindex_folder_aliases_1",
+                       "index sqlite_autoindex_subfolder_aliases_1", "table folder_aliases",
+                       "table subfolder_aliases", "trigger folder_aliases_added",
+                       "trigger folder_aliases_changed", "trigger folder_aliases_removed"}));
+}
+
 // The aliases that may name subfolders are read without the rest; a store of an earlier
 // version, which keeps a folder's aliases without that list, says it cannot tell until
 // the folder is kept again.
