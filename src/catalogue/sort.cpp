@@ -27,29 +27,51 @@ std::string_view keyOf(const CatalogueEntry& entry, SortKey key) {
   return key == SortKey::SongTitle ? entry.songTitle.view() : std::string_view(entry.fileName);
 }
 
-// Every entry's key as the comparison sees it (a..z upper-cased), in one buffer of
-// fixed-width slots, so that the keys cost no allocation each.
+// Every entry's key as the comparison sees it (a..z upper-cased), packed big-endian into
+// 64-bit words of fixed-width slots padded with NUL: comparing the words in turn compares
+// the bytes unsigned, and where the slots are equal the shorter key is a prefix of the
+// other and comes first. A DOS name takes two words and a title three, so a comparison is
+// a few word compares rather than a byte loop.
 class SortKeys {
  public:
   SortKeys(const Catalogue& catalogue, SortKey key) {
+    size_t width = 0;
     for (const CatalogueEntry& entry : catalogue.entries)
-      width_ = std::max(width_, keyOf(entry, key).size());
-    text_.reserve(catalogue.entries.size() * width_);
+      width = std::max(width, keyOf(entry, key).size());
+    words_ = std::max<size_t>(1, (width + 7) / 8);
+    packed_.reserve(catalogue.entries.size() * words_);
     lengths_.reserve(catalogue.entries.size());
     for (const CatalogueEntry& entry : catalogue.entries) {
       std::string_view text = keyOf(entry, key);
       lengths_.push_back(static_cast<uint16_t>(text.size()));
-      for (char c : text) text_.push_back(static_cast<char>(sortByte(c)));
-      text_.append(width_ - text.size(), '\0');
+      for (size_t word = 0; word < words_; ++word) {
+        uint64_t packed = 0;
+        for (size_t at = word * 8; at < word * 8 + 8; ++at)
+          packed = packed << 8 | (at < text.size() ? sortByte(text[at]) : 0u);
+        packed_.push_back(packed);
+      }
     }
   }
-  std::string_view operator[](int index) const {
-    return std::string_view(text_).substr(static_cast<size_t>(index) * width_, lengths_[index]);
+  bool less(int a, int b) const {
+    const uint64_t* x = wordsOf(a);
+    const uint64_t* y = wordsOf(b);
+    for (size_t word = 0; word < words_; ++word) {
+      if (x[word] != y[word]) return x[word] < y[word];
+    }
+    return lengths_[static_cast<size_t>(a)] < lengths_[static_cast<size_t>(b)];
+  }
+  bool equal(int a, int b) const {
+    return lengths_[static_cast<size_t>(a)] == lengths_[static_cast<size_t>(b)] &&
+           std::equal(wordsOf(a), wordsOf(a) + words_, wordsOf(b));
   }
 
  private:
-  size_t width_ = 0;
-  std::string text_;
+  const uint64_t* wordsOf(int index) const {
+    return packed_.data() + static_cast<size_t>(index) * words_;
+  }
+
+  size_t words_ = 1;
+  std::vector<uint64_t> packed_;
   std::vector<uint16_t> lengths_;  // a typed new name holds at most 255 bytes
 };
 
@@ -71,8 +93,7 @@ void permute(std::vector<CatalogueEntry>& entries, std::vector<int>& order) {
 // One pass: every chain of positions `gap` apart, 0-based, sorted stably in place.
 // `order` holds, for each position, the index of the entry standing there.
 void sortChains(std::vector<int>& order, int gap, const SortKeys& keys, std::vector<int>& chain) {
-  // The keys are upper-cased already; string_view compares bytes unsigned, a prefix first.
-  auto less = [&](int a, int b) { return keys[a] < keys[b]; };
+  auto less = [&](int a, int b) { return keys.less(a, b); };
   if (gap == 1) {  // the one chain is the whole order
     std::stable_sort(order.begin(), order.end(), less);
     return;
@@ -106,8 +127,8 @@ std::vector<int> sortedOrder(const Catalogue& catalogue, SortKey key) {
   std::vector<int> order(n);
   SortKeys keys(catalogue, key);
   std::iota(order.begin(), order.end(), 0);
-  std::sort(order.begin(), order.end(), [&](int a, int b) { return keys[a] < keys[b]; });
-  auto equalKeys = [&](int a, int b) { return keys[a] == keys[b]; };
+  std::sort(order.begin(), order.end(), [&](int a, int b) { return keys.less(a, b); });
+  auto equalKeys = [&](int a, int b) { return keys.equal(a, b); };
   if (std::adjacent_find(order.begin(), order.end(), equalKeys) == order.end()) return order;
 
   std::vector<int> chain;

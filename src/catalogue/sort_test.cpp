@@ -186,6 +186,31 @@ TEST(SortCatalogue, MatchesTheShellSortWithDistinctKeysAndWithOneRepeat) {
   }
 }
 
+// Keys are compared eight bytes at a time: names that differ only past the eighth or
+// sixteenth byte, end just before or after such an edge, hold a NUL, or are typed names
+// far longer than a DOS name must still sort as their bytes do.
+TEST(SortCatalogue, MatchesTheShellSortOnKeysAcrossEightByteEdges) {
+  const std::vector<std::string> edges = {
+      "ABCDEFGH", "ABCDEFGHI", "abcdefgh", "ABCDEFG", "ABCDEFGH\x9a", "ABCDEFGH ",
+      std::string("ABCDEFGH\0", 9), std::string("AB\0", 3), "AB", "ABCDEFGHIJKLMNOP",
+      "ABCDEFGHIJKLMNOPQ", "ABCDEFGHIJKLMNOo", "ABCDEFGHIJKLMNO~", "ABCDEFGHIJKLMNOPQRSTUVW",
+      "ABCDEFGHIJKLMNOPQRSTUVV"};
+  std::mt19937 random(20261222);
+  for (SortKey key : {SortKey::FileName, SortKey::SongTitle}) {
+    for (int round = 0; round < 20; ++round) {
+      std::vector<std::string> names = edges;
+      std::shuffle(names.begin(), names.end(), random);
+      names.resize(5 + round % 11);
+      expectReferenceOrder(names, "round " + std::to_string(round), key);
+    }
+  }
+  std::vector<std::string> typed;  // new names of a rename, held apart from the entry
+  for (int k = 0; k < 300; ++k)
+    typed.push_back(std::string(40, 'n') + static_cast<char>('a' + random() % 26) +
+                    std::to_string(random() % 50));
+  expectReferenceOrder(typed, "typed names of 42 and more bytes");
+}
+
 TEST(ToggleSortOrder, FlipsTheOrderSortsAndBlanksOnlyTheListArea) {
   testing::TestScreen screen;
   for (int row = 1; row <= 50; ++row) {
