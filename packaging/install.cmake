@@ -4,7 +4,7 @@
 set(VORIREVA_LIB_DIR lib/vorireva)
 set(VORIREVA_SHARE_DIR share/vorireva)
 
-install(TARGETS vorireva zemsswap_com command_com zem_exe
+install(TARGETS vorireva vorireva_window zemsswap_com command_com zem_exe
         RUNTIME DESTINATION ${VORIREVA_LIB_DIR})
 
 # Links made here and installed as links: the player's other names, and the commands.

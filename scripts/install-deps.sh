@@ -11,6 +11,8 @@ packages=(
   openmpt123  # bench/player_render_bench.cpp: the reference render
   clang libclang-rt-dev  # fuzz/run.sh: clang with libFuzzer
   man-db  # tests/install_test.sh: the installed man pages rendered
+  libvterm-dev libsdl2-dev  # vorireva-window: the terminal screen and the window
+  xvfb xauth  # a display of its own to try the window on (Xvfb :99)
   dpkg-dev  # cpack: dpkg-shlibdeps names the package's libraries
   zlib1g-dev console-setup-linux  # src/window_font: the VGA font, read from the gzip-compressed console fonts
 )

@@ -2,11 +2,18 @@
 # Sets everything up and starts the shell: installs what is missing, builds what running
 # needs, prepares the user's home directory for the shell, and starts it there on the
 # directory asked for (or on the demo songs). The tests are built by the test command.
+# `--window` first starts it in a window of its own; so does a terminal smaller than
+# 80 x 50 where a display is there.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
+window=no
+if [ "${1:-}" = --window ]; then
+  window=yes
+  shift
+fi
 "$root/scripts/install-deps.sh"
-# The shell, the players, COMMAND.COM, the swapper and the demo songs.
-"$root/scripts/build.sh" vorireva zem_exe command_com zemsswap_com demo_songs
+# The shell, the players, COMMAND.COM, the swapper, the window and the demo songs.
+"$root/scripts/build.sh" vorireva zem_exe command_com zemsswap_com vorireva_window demo_songs
 
 home="${XDG_DATA_HOME:-$HOME/.local/share}/vorireva"
 echo "Starting in $home"
@@ -39,5 +46,20 @@ for arg in "$@"; do
     args+=("$(cd "$(dirname "$arg")" && pwd)/$(basename "$arg")")
   fi
 done
+
+# The window when asked for, or when the terminal cannot show 80 x 50 and a display
+# can; a scripted run (VORIREVA_KEYS) and a run without a terminal stay as they are.
+use_window() {
+  [ "$window" = yes ] && return 0
+  [ -z "${VORIREVA_KEYS:-}" ] && [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] || return 1
+  local size rows columns
+  size="$(stty size 2>/dev/null)" || return 1
+  read -r rows columns <<<"$size"
+  [ "${rows:-0}" -lt 50 ] || [ "${columns:-0}" -lt 80 ]
+}
+
 cd "$home"
+if use_window; then
+  exec "$root/build/vorireva-window" -- "$home/vorireva" "${args[@]}"
+fi
 exec "$home/vorireva" "${args[@]}"

@@ -25,7 +25,7 @@ cmake --install "$build" --prefix "$prefix" >"$tmp/install.log" 2>&1 || {
 }
 
 for file in bin/zem-shell bin/zem bin/zem32 bin/vok \
-    lib/vorireva/vorireva lib/vorireva/ZEMSSWAP.COM lib/vorireva/COMMAND.COM \
+    lib/vorireva/vorireva lib/vorireva/vorireva-window lib/vorireva/ZEMSSWAP.COM lib/vorireva/COMMAND.COM \
     lib/vorireva/ZEM.EXE lib/vorireva/ZEM32.EXE lib/vorireva/VOK.EXE; do
   [ -x "$prefix/$file" ] || fail "not an installed program: $file"
 done
@@ -39,6 +39,8 @@ done
 # The players' other names are the same program under the name that picks the engine.
 contains "$("$prefix/bin/zem-shell" --version)" "zem-shell $version" "zem-shell --version"
 contains "$("$prefix/bin/zem-shell" --version)" "SQLite 3." "zem-shell --version"
+contains "$("$prefix/lib/vorireva/vorireva-window" --version)" "vorireva-window (ZEM Shell) $version" \
+  "vorireva-window --version"
 for player in zem:ZEM zem32:ZEM32 vok:VOK; do
   text="$("$prefix/bin/${player%%:*}" --version)"
   contains "$text" "${player##*:} (ZEM Shell) $version" "${player%%:*} --version"
@@ -48,6 +50,7 @@ done
 if command -v man >/dev/null; then
   page="$(MANWIDTH=80 man -P cat -l "$prefix/share/man/man1/zem-shell.1" 2>&1)"
   contains "$page" "XDG_DATA_HOME" "man zem-shell"
+  contains "$page" "--window" "man zem-shell"
   page="$(MANWIDTH=80 man -P cat -l "$prefix/share/man/man1/zem.1" 2>&1)"
   contains "$page" "ZEM_OUTPUT" "man zem"
   contains "$page" "PgUp PgDn" "man zem"
