@@ -5,6 +5,7 @@
 #include "console/console.h"
 
 #include <algorithm>
+#include <charconv>
 #include <optional>
 #include <string>
 #include <utility>
@@ -53,7 +54,10 @@ Console::Console(std::unique_ptr<ConsoleBackend> backend) : backend_(std::move(b
 Console::~Console() {
   if (shutDown_) return;
   shutDown_ = true;
-  flush();
+  // A screen already shown goes to shutdown() as it stands: the backend shows it in the
+  // size the terminal is given back with, rather than asking for the grid's rows on the
+  // way out.
+  if (!shown_) flush();
   backend_->attach(nullptr);
   backend_->shutdown(grid_);
 }
@@ -132,12 +136,14 @@ void Console::writeLine(std::string_view text) {
   newLine();
 }
 
+// Made on the stack: the reading pass writes two numbers per file.
 void Console::writeNumber(int16_t value) {
   const int number = value;
-  std::string text = number < 0 ? "-" : " ";
-  text += std::to_string(number < 0 ? -number : number);
-  text += ' ';
-  write(text);
+  char text[8];
+  text[0] = number < 0 ? '-' : ' ';
+  char* end = std::to_chars(text + 1, text + sizeof text, number < 0 ? -number : number).ptr;
+  *end++ = ' ';
+  write(std::string_view(text, static_cast<size_t>(end - text)));
 }
 
 void Console::writeNumberLine(int16_t value) {
@@ -289,7 +295,9 @@ void Console::beep() { backend_->beep(); }
 void Console::setTitle(std::string_view title) { backend_->setTitle(title); }
 
 void Console::flush() {
-  if (takenOver_) backend_->present(grid_);
+  if (!takenOver_) return;
+  backend_->present(grid_);
+  shown_ = true;
 }
 
 void Console::suspend() { backend_->suspend(grid_); }
