@@ -67,7 +67,7 @@ bool folderHoldsAFile(const std::string& dir, FileSystem& files, CommandRunner& 
                       uint32_t processId) {
   std::optional<std::string> scratch = freeScratchName(files, processId);
   // What the interpreter's IF EXIST would have found, when no scratch name is free.
-  if (!scratch) return !files.listPlainFiles(dir + "*.*").empty();
+  if (!scratch) return files.anyPlainFile(dir + "*.*");
   // Quoted, the typed text can only ever name the directory tested; the wildcard after
   // the closing quote still joins the same word.
   commands.runCommand("if exist " + quoteArgument(dir) + "*.* echo. > " + *scratch);

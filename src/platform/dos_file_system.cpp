@@ -323,7 +323,7 @@ std::string DosFileSystem::currentDirectory() {
 }
 
 bool DosFileSystem::fileExists(const std::string& path) {
-  if (hasDosWildcard(splitDosPath(path).name)) return !listPlainFiles(path).empty();
+  if (hasDosWildcard(splitDosPath(path).name)) return anyPlainFile(path);
   auto host = impl_->resolveHost(path, Impl::Trust::Known);
   return host && statIs(*host, S_IFREG);
 }

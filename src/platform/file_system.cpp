@@ -25,6 +25,15 @@ void FileSystem::visitPlainFiles(const std::string& pattern,
   }
 }
 
+bool FileSystem::anyPlainFile(const std::string& pattern) {
+  bool found = false;
+  visitPlainFiles(pattern, [&](std::string_view) {
+    found = true;
+    return false;
+  });
+  return found;
+}
+
 std::unique_ptr<FolderReader> FileSystem::openFolder(const std::string& directory) {
   return std::make_unique<PathFolderReader>(*this, directory);
 }

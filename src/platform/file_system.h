@@ -69,6 +69,8 @@ class FileSystem {
   // files is read without a list of its names. By default through listPlainFiles.
   virtual void visitPlainFiles(const std::string& pattern,
                                const std::function<bool(std::string_view)>& visit);
+  // True when a plain file matches; the visit stops at the first.
+  bool anyPlainFile(const std::string& pattern);
 
   // The folders directly inside `directory`, hidden ones left out, in the order of the
   // listing; nothing when the directory cannot be read.

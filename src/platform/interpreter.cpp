@@ -63,7 +63,7 @@ int errorLevelOf(int waitStatus) {
 
 bool anyPlainFileMatches(DosFileSystem& files, const std::string& path) {
   if (path.empty()) return false;
-  if (hasWildcard(path)) return !files.listPlainFiles(path).empty();
+  if (hasWildcard(path)) return files.anyPlainFile(path);
   return files.fileExists(path);
 }
 

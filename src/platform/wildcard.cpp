@@ -1,6 +1,7 @@
 // DOS wildcard matching in the fixed-field form of an 8.3 directory entry.
 #include "platform/wildcard.h"
 
+#include <algorithm>
 #include <cctype>
 
 namespace zem {
@@ -45,10 +46,13 @@ bool fitsEntry(std::string_view name) {
 
 }  // namespace
 
-DosWildcard::DosWildcard(const std::string& pattern) : fields_(toEntry(pattern)) {}
+DosWildcard::DosWildcard(const std::string& pattern)
+    : fields_(toEntry(pattern)),
+      anyName_(std::all_of(fields_.begin(), fields_.end(), [](char c) { return c == '?'; })) {}
 
 bool DosWildcard::matches(std::string_view name) const {
   if (!fitsEntry(name)) return false;
+  if (anyName_) return true;
   auto actual = toEntry(name);
   for (size_t i = 0; i < fields_.size(); ++i) {
     if (fields_[i] != '?' && fields_[i] != actual[i]) return false;

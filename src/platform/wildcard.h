@@ -21,6 +21,7 @@ class DosWildcard {
 
  private:
   std::array<char, 11> fields_;
+  bool anyName_;  // every field "?", as *.* makes it: each name that fits matches
 };
 
 }  // namespace zem

@@ -15,6 +15,8 @@ TEST(DosWildcardMatch, FollowsTheEightDotThreeFields) {
   const WildcardCase cases[] = {
       {"*.*", "SONG.MOD", true},
       {"*.*", "README", true},  // no extension still matches *.*
+      {"*.*", "LONGERNAME.MOD", false},  // a name that does not fit matches nothing
+      {"*.*", "SONG.MODX", false},
       {"*.MOD", "SONG.MOD", true},
       {"*.MOD", "SONG.S3M", false},
       {"*.mod", "SONG.MOD", true},  // case does not count
