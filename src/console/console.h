@@ -89,6 +89,7 @@ class Console {
   int background_ = 0;
   bool takenOver_ = false;  // false while start-up text still streams to the terminal
   bool shutDown_ = false;
+  bool shown_ = false;  // the backend has been given the grid to show
   // A character landed in column 80: the cursor stays there until the next character
   // moves it on, so an 80-character line followed by a line end fills exactly one row.
   bool wrapPending_ = false;

@@ -151,9 +151,11 @@ void TerminalBackend::giveTitleBack() {
   send("\x1b[23;0t");
 }
 
-// Whether leaving means asking the terminal for its first size again.
+// Whether leaving means asking the terminal for its first size again. A terminal may
+// not have followed the last request yet, so that request counts as much as its size.
 bool TerminalBackend::sizeToGiveBack() const {
   if (restarting_ || !askedSize_ || !startSize_) return false;
+  if (askedRows_ != 0 && TerminalSize{askedRows_, kColumns} != *startSize_) return true;
   const auto now = currentSize();
   return now && *now != *startSize_;
 }

@@ -309,8 +309,8 @@ std::size_t count(const std::string& text, const std::string& part) {
   return n;
 }
 
-// The shell asks for 50 rows and, at its quit, 25; at the end the terminal gets the size
-// it had at the start, and the notice is drawn again in it, as much as it holds.
+// The shell asks for 50 rows; its 25-row quit notice is not asked for but shown in the
+// size the terminal had at the start, given back at the end, as much of it as it holds.
 TEST(TerminalBackendSize, TheStartSizeComesBackWithTheLastScreenInIt) {
   ObligingTerminal terminal({24, 80});
   {
@@ -324,7 +324,7 @@ TEST(TerminalBackendSize, TheStartSizeComesBackWithTheLastScreenInIt) {
   }
   const std::string written = terminal.finish();
   EXPECT_EQ(terminal.size(), (TerminalSize{24, 80}));
-  EXPECT_NE(written.find("\x1b[8;25;80t"), std::string::npos);
+  EXPECT_EQ(written.find("\x1b[8;25;80t"), std::string::npos);
   const std::size_t back = written.rfind("\x1b[8;24;80t");
   ASSERT_NE(back, std::string::npos);
   const std::string last = written.substr(back);
