@@ -199,6 +199,22 @@ TEST_F(WindowRun, ScalesByWholeFactorsCentredOnBlack) {
     }
     EXPECT_EQ(wrong, 0) << fit.width << " x " << fit.height;
   }
+  // Alt+Enter fills the display and gives the window its size back.
+  SDL_Rect display{};
+  ASSERT_EQ(SDL_GetDisplayBounds(0, &display), 0);
+  for (const bool full : {true, false}) {
+    SDL_Event altEnter{};
+    altEnter.type = SDL_KEYDOWN;
+    altEnter.key.keysym.sym = SDLK_RETURN;
+    altEnter.key.keysym.mod = KMOD_LALT;
+    SDL_PushEvent(&altEnter);
+    session->pump(0);
+    session->pump(0);
+    int width = 0, height = 0;
+    session->window().shownPixels(width, height);
+    EXPECT_EQ(width, full ? display.w : 1920);
+    EXPECT_EQ(height, full ? display.h : 1300);
+  }
 }
 
 TEST_F(WindowRun, ClosingHangsTheShellUpAndLeavesNothingRunning) {

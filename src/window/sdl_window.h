@@ -50,6 +50,8 @@ class SdlWindow {
   SDL_Texture* texture_ = nullptr;
   int pictureWidth_ = 0;
   int pictureHeight_ = 0;
+  int windowedWidth_ = 0;  // the size before the screen was filled
+  int windowedHeight_ = 0;
   bool videoStarted_ = false;
 };
 
