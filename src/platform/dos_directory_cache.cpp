@@ -173,10 +173,21 @@ const DosNamePairs& trustedAliases(const std::vector<std::string_view>& sortedHo
   return keptAliasClaimsShortName(sortedHostNames, kept) ? kNone : kept;
 }
 
+// Nothing another process could have changed since the reading was named: the store
+// keeps the folder's row as it was read, and the folder, old enough for its timestamp to
+// tell, still has the timestamp it was read with. Then the names stand as worked out.
+bool unchangedSince(const std::string& directory, const Reading& reading,
+                    const KeptAliases& now, const KeptAliases& read) {
+  struct stat st{};
+  return now.entries.text() == read.entries.text() && !isRacy(reading.signature) &&
+         pathStat(directory, st) && signatureOf(st) == reading.signature;
+}
+
 // With the store: the reading is named around the aliases kept for the folder. When that
 // would change what is kept (new aliases, files gone), or the store lacks the folder's
-// list of subfolder aliases, the folder is read and named again under the store's write
-// lock and the outcome kept, so that no other process can give the same alias meanwhile.
+// list of subfolder aliases, the outcome is kept under the store's write lock, the folder
+// read and named again first when the store or the folder changed since, so that no other
+// process can give the same alias meanwhile.
 // A change that cannot be made leaves the names worked out around what was read: the
 // kept aliases stay with their files and new files get none of them. False when the
 // store could not be read.
@@ -197,6 +208,8 @@ bool keptDosNames(AliasStore& store, const std::string& directory, Reading& read
   store.change(
       folder,
       [&](const KeptAliases& now) -> std::optional<DosNamePairs> {
+        if (unchangedSince(directory, reading, now, *kept))
+          return aliasesAmong(reading.hostNames, names);
         auto fresh = readAgain(directory);
         if (!fresh) return std::nullopt;  // gone meanwhile: nothing worth keeping
         reading = std::move(*fresh);

@@ -3,9 +3,12 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -281,6 +284,74 @@ TEST_F(KeptAliasesTest, ADamagedRowIsNamedAgainSoThatEachNameReachesItsOwnFile) 
     sqlite3_close(db);
     EXPECT_EQ(listing(), c.named);
     for (const auto& [host, dos] : c.named) EXPECT_EQ(command("TYPE " + dos).output, host);
+  }
+}
+
+// Another process's change, committed while this one waits for the write lock: when
+// it is let in, it commits the row it was waiting with.
+class CommitWhileWaited : public AliasStoreListener {
+ public:
+  CommitWhileWaited(const fs::path& store, const std::string& folder, const std::string& row)
+      : folder_(folder), row_(row) {
+    EXPECT_EQ(sqlite3_open(store.c_str(), &db_), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  }
+  ~CommitWhileWaited() override { sqlite3_close(db_); }
+  void waiting(std::chrono::milliseconds, std::chrono::milliseconds) override {
+    if (committed_) return;
+    committed_ = true;
+    sqlite3_stmt* put = nullptr;
+    sqlite3_prepare_v2(db_, "REPLACE INTO folder_aliases(path, aliases) VALUES(?1, ?2)", -1,
+                       &put, nullptr);
+    sqlite3_bind_blob(put, 1, folder_.data(), static_cast<int>(folder_.size()), SQLITE_STATIC);
+    sqlite3_bind_blob(put, 2, row_.data(), static_cast<int>(row_.size()), SQLITE_STATIC);
+    EXPECT_EQ(sqlite3_step(put), SQLITE_DONE);
+    sqlite3_finalize(put);
+    EXPECT_EQ(sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+  }
+  void notice(const std::string& text, const std::string&) override { ADD_FAILURE() << text; }
+  bool committed() const { return committed_; }
+
+ private:
+  std::string folder_;
+  std::string row_;
+  sqlite3* db_ = nullptr;
+  bool committed_ = false;
+};
+
+// A folder old enough for its timestamp to tell is named once when nothing changed
+// between its reading and the write lock; an alias another process kept meanwhile for
+// one of its files still wins over the one worked out before the wait.
+TEST_F(KeptAliasesTest, AnAliasKeptWhileTheListingWaitedForTheLockIsTheOneKept) {
+  struct Case {
+    const char* name;
+    std::string rowMeanwhile;  // none: no other process
+    std::string kept;
+  } cases[] = {
+      {"nothing changes meanwhile", "", "MYSONG~1.MOD"},
+      {"another process names the file meanwhile", rowOf("my song b.mod\0MYSONG~7.MOD\0"),
+       "MYSONG~7.MOD"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(store());
+    writeNamed(music, "my song b.mod");
+    struct timespec past[2];
+    clock_gettime(CLOCK_REALTIME, &past[0]);
+    past[0].tv_sec -= 60;
+    past[1] = past[0];
+    ASSERT_EQ(utimensat(AT_FDCWD, music.path().c_str(), past, 0), 0);
+    AliasStore(store()).read("/");  // a store, with nothing for the folder yet
+    std::optional<CommitWhileWaited> other;
+    if (!c.rowMeanwhile.empty())
+      other.emplace(store(), fs::canonical(music.path()).string(), c.rowMeanwhile);
+    DosFileSystem dos{{{'C', music.path()}}, store()};
+    if (other) dos.setAliasStoreListener(&*other);
+    auto listed = dos.listDirectory("C:\\");
+    ASSERT_EQ(listed.size(), 1u);
+    EXPECT_EQ(listed[0].dosName, c.kept);
+    EXPECT_EQ(other.has_value(), other && other->committed());
+    EXPECT_EQ(listing(), (Aliases{{"my song b.mod", c.kept}}));
   }
 }
 
