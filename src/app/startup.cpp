@@ -1,5 +1,6 @@
 #include "app/startup.h"
 
+#include <cstdio>
 #include <memory>
 #include <optional>
 #include <string>
@@ -26,6 +27,9 @@ namespace zem {
 namespace {
 
 constexpr int kExitError = 1;
+constexpr const char* kNeedsATerminal =
+    "vorireva: needs a terminal of 80 x 50 (or the window: scripts/run.sh --window), "
+    "or VORIREVA_KEYS=FILE for a scripted run.\n";
 
 bool companionFilesPresent(Console& console, FileSystem& files) {
   for (const char* name : {kSettingsFileName, kSwapperProgram}) {
@@ -61,6 +65,11 @@ ProgramArguments argumentsOf(int argc, char** argv, DosFileSystem& files) {
 }  // namespace
 
 int runShell(int argc, char** argv) {
+  // Before anything is opened: a run that cannot be shown leaves the home as it was.
+  if (noTerminalToDrawIn()) {
+    std::fputs(kNeedsATerminal, stderr);
+    return kExitError;
+  }
   DosFileSystem files;
   const bool swapperWaiting = swapperWaits();
   // Before anything in the home is touched. A restarted shell runs under the lock its

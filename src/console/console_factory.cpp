@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <string_view>
 
 #include "console/headless_backend.h"
 #include "console/terminal_backend.h"
@@ -48,7 +49,19 @@ std::unique_ptr<ConsoleBackend> makeHeadless(const char* keysPath, bool continue
   return backend;
 }
 
+bool keyScriptNamed() {
+  const char* keys = std::getenv("VORIREVA_KEYS");
+  return keys && *keys;
+}
+
 }  // namespace
+
+bool noTerminalToDrawIn() {
+  if (keyScriptNamed()) return false;
+  const char* term = std::getenv("TERM");
+  if (!term || !*term || std::string_view(term) == "dumb") return true;
+  return !isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO);
+}
 
 std::unique_ptr<Console> makeConsole(bool continueScript) {
   const char* keys = std::getenv("VORIREVA_KEYS");

@@ -18,4 +18,8 @@ inline constexpr int kBadKeyScriptStatus = 2;
 
 std::unique_ptr<Console> makeConsole(bool continueScript = false);
 
+// True when makeConsole would draw in a terminal but has none to draw in: stdin or
+// stdout is no terminal, or TERM names none that takes escape sequences (unset, dumb).
+bool noTerminalToDrawIn();
+
 }  // namespace zem
