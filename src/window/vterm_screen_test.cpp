@@ -12,6 +12,7 @@ namespace zem::window {
 namespace {
 
 struct SizeCase {
+  const char* name;
   const char* bytes;
   int startRows;
   int rowsAfter;
@@ -33,13 +34,20 @@ TEST_P(SizeRequests, FollowsOnlyTheVgaHeightsOfEightyColumns) {
 
 INSTANTIATE_TEST_SUITE_P(
     Window, SizeRequests,
-    ::testing::Values(SizeCase{"\x1b[8;25;80t", 50, 25}, SizeCase{"\x1b[8;43;80t", 25, 43},
-                      SizeCase{"\x1b[8;50;80t", 25, 50}, SizeCase{"\x1b[8;25t", 50, 25},
-                      SizeCase{"\x1b[8;25;0t", 50, 25}, SizeCase{"\x1b[8;50;80t", 50, 50},
-                      SizeCase{"\x1b[8;24;80t", 50, 50}, SizeCase{"\x1b[8;30;80t", 25, 25},
-                      SizeCase{"\x1b[8;25;132t", 50, 50}, SizeCase{"\x1b[8;25;40t", 50, 50},
-                      SizeCase{"\x1b[?8;25;80t", 50, 50}, SizeCase{"\x1b[22;0t\x1b[23;0t", 50, 50},
-                      SizeCase{"\x1b[4;400;640t", 50, 50}));
+    ::testing::Values(SizeCase{"To25", "\x1b[8;25;80t", 50, 25},
+                      SizeCase{"To43", "\x1b[8;43;80t", 25, 43},
+                      SizeCase{"To50", "\x1b[8;50;80t", 25, 50},
+                      SizeCase{"ColumnsLeftOut", "\x1b[8;25t", 50, 25},
+                      SizeCase{"ColumnsZero", "\x1b[8;25;0t", 50, 25},
+                      SizeCase{"SameRows", "\x1b[8;50;80t", 50, 50},
+                      SizeCase{"TwentyFourRows", "\x1b[8;24;80t", 50, 50},
+                      SizeCase{"ThirtyRows", "\x1b[8;30;80t", 25, 25},
+                      SizeCase{"WideColumns", "\x1b[8;25;132t", 50, 50},
+                      SizeCase{"NarrowColumns", "\x1b[8;25;40t", 50, 50},
+                      SizeCase{"PrivateLeader", "\x1b[?8;25;80t", 50, 50},
+                      SizeCase{"TitleStack", "\x1b[22;0t\x1b[23;0t", 50, 50},
+                      SizeCase{"PixelSize", "\x1b[4;400;640t", 50, 50}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // The player asks for its rows and draws at once, in the same write.
 TEST(VtermScreen, WhatFollowsARequestLandsOnTheNewSize) {
@@ -52,6 +60,7 @@ TEST(VtermScreen, WhatFollowsARequestLandsOnTheNewSize) {
 }
 
 struct CellCase {
+  const char* name;
   const char* bytes;  // the cell at the top left
   ScreenCell expected;
 };
@@ -69,18 +78,19 @@ std::string indexed(int dos) { return std::to_string(vgaColour(dos).nearest256);
 INSTANTIATE_TEST_SUITE_P(
     Window, Cells,
     ::testing::Values(
-        CellCase{"A", {'A', 7, 0}},                                      // defaults
-        CellCase{"\x1b[38;2;85;255;255;48;2;0;0;170mA", {'A', 11, 1}},   // exact VGA colours
-        CellCase{"\x1b[38;2;250;90;80;48;2;160;80;10mA", {'A', 12, 6}},  // near ones
-        CellCase{"\x1b[31;44mA", {'A', 4, 1}},                           // ANSI red, blue
-        CellCase{"\x1b[93;46mA", {'A', 14, 3}},                          // bright yellow, cyan
-        CellCase{"\x1b[34;41mA", {'A', 1, 4}},
-        CellCase{"\x1b[7mA", {'A', 0, 7}},                               // reverse
-        CellCase{"\x1b[5;31mA\x1b[39;49m", {'A', 4, 0}},                 // blink plays no part
-        CellCase{"\xe2\x95\x94", {201, 7, 0}},                           // box drawing
-        CellCase{"\xe2\x98\xba", {1, 7, 0}},                             // a symbol below 32
-        CellCase{"\xe4\xb8\xad", {'?', 7, 0}},                           // outside code page 437
-        CellCase{"", {' ', 7, 0}}));
+        CellCase{"Defaults", "A", {'A', 7, 0}},
+        CellCase{"ExactVgaColours", "\x1b[38;2;85;255;255;48;2;0;0;170mA", {'A', 11, 1}},
+        CellCase{"NearColours", "\x1b[38;2;250;90;80;48;2;160;80;10mA", {'A', 12, 6}},
+        CellCase{"AnsiRedOnBlue", "\x1b[31;44mA", {'A', 4, 1}},
+        CellCase{"AnsiBrightYellowOnCyan", "\x1b[93;46mA", {'A', 14, 3}},
+        CellCase{"AnsiBlueOnRed", "\x1b[34;41mA", {'A', 1, 4}},
+        CellCase{"Reverse", "\x1b[7mA", {'A', 0, 7}},
+        CellCase{"BlinkPlaysNoPart", "\x1b[5;31mA\x1b[39;49m", {'A', 4, 0}},
+        CellCase{"BoxDrawing", "\xe2\x95\x94", {201, 7, 0}},
+        CellCase{"SymbolBelow32", "\xe2\x98\xba", {1, 7, 0}},
+        CellCase{"OutsideCodePage437", "\xe4\xb8\xad", {'?', 7, 0}},
+        CellCase{"Empty", "", {' ', 7, 0}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(VtermScreen, The256ColourEntriesOfTheVgaColoursAreThoseColours) {
   for (int dos = 0; dos < 16; ++dos) {
