@@ -229,7 +229,8 @@ void nameEntries(const std::string& directory, Reading reading, AliasStore& stor
     dosNames = ownDosNames(reading.hostNames, history);
   }
   folder.readOrder = std::move(reading.readOrder);
-  auto table = std::make_shared<const DosNameTable>(reading.hostNames, dosNames, reading.kinds);
+  auto table = std::make_shared<const DosNameTable>(std::move(reading.text), reading.hostNames,
+                                                    dosNames, reading.kinds);
   folder.names = DosDirectoryNames(table);
   folder.signature = reading.signature;
   folder.racy = isRacy(reading.signature);
@@ -452,8 +453,10 @@ DosFolderPtr DosDirectoryCache::reread(const std::string& hostDirectory,
   folder->racy = racy;
   folder->opaque = !readable;
   if (readable) {
-    nameEntries(hostDirectory, sortedReading(signature, std::move(text), std::move(raw)),
-                aliases_, *folder, histories_[{signature.device, signature.inode}]);
+    // Made apart, so that the raw entries are gone before the names are worked out.
+    Reading reading = sortedReading(signature, std::move(text), std::move(raw));
+    nameEntries(hostDirectory, std::move(reading), aliases_, *folder,
+                histories_[{signature.device, signature.inode}]);
   }
   keep(hostDirectory, folder);
   return folder;

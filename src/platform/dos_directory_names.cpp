@@ -56,25 +56,29 @@ size_t foldedHashOf(std::string_view text) { return hashOf(dosUpper(std::string(
 
 }  // namespace
 
-DosNameTable::DosNameTable(const std::vector<std::string_view>& sortedHostNames,
-                           const DosNames& dosNames,
-                           const std::vector<DosEntryKind>& kinds) {
-  size_t bytes = 0;
+DosNameTable::DosNameTable(std::vector<char> hostText,
+                           const std::vector<std::string_view>& sortedHostNames,
+                           const DosNames& dosNames, const std::vector<DosEntryKind>& kinds)
+    : hostText_(std::move(hostText)) {  // a moved vector keeps its buffer: the views hold
+  size_t dosBytes = 0;
   for (size_t i = 0; i < sortedHostNames.size(); ++i) {
-    bytes += sortedHostNames[i].size() + 1;
-    if (dosNames[i] != sortedHostNames[i]) bytes += dosNames[i].size() + 1;
+    if (dosNames[i] != sortedHostNames[i]) dosBytes += dosNames[i].size() + 1;
   }
-  text_.reserve(bytes);
+  dosText_.reserve(dosBytes);
   slots_.reserve(sortedHostNames.size());
   for (size_t i = 0; i < sortedHostNames.size(); ++i) {
     Slot slot{};
-    slot.at = static_cast<uint32_t>(text_.size());
+    slot.at = static_cast<uint32_t>(sortedHostNames[i].data() - hostText_.data());
+    slot.dosAt = static_cast<uint32_t>(dosText_.size());
     slot.hostLength = static_cast<uint8_t>(std::min<size_t>(sortedHostNames[i].size(), 255));
     slot.dosLength = static_cast<uint8_t>(std::min<size_t>(dosNames[i].size(), 255));
     slot.dosApart = dosNames[i] != sortedHostNames[i];
     slot.kind = kinds[i];
-    append(sortedHostNames[i].substr(0, slot.hostLength));
-    if (slot.dosApart) append(std::string_view(dosNames[i]).substr(0, slot.dosLength));
+    if (slot.dosApart) {
+      std::string_view dos = std::string_view(dosNames[i]).substr(0, slot.dosLength);
+      dosText_.insert(dosText_.end(), dos.begin(), dos.end());
+      dosText_.push_back('\0');
+    }
     slots_.push_back(slot);
   }
   byDos_ = emptyTable(slots_.size());
@@ -84,15 +88,10 @@ DosNameTable::DosNameTable(const std::vector<std::string_view>& sortedHostNames,
   }
 }
 
-void DosNameTable::append(std::string_view name) {
-  text_.insert(text_.end(), name.begin(), name.end());
-  text_.push_back('\0');
-}
-
 DosNamedEntry DosNameTable::at(size_t index) const {
   const Slot& slot = slots_[index];
-  const char* host = text_.data() + slot.at;
-  const char* dos = slot.dosApart ? host + slot.hostLength + 1 : host;
+  const char* host = hostText_.data() + slot.at;
+  const char* dos = slot.dosApart ? dosText_.data() + slot.dosAt : host;
   return {std::string_view(host, slot.hostLength), std::string_view(dos, slot.dosLength),
           slot.kind};
 }

@@ -1,6 +1,7 @@
 // The DOS names of one host directory, packed for folders of tens of thousands of
-// files: every name once in one text (a host name that is its own DOS name serves as
-// both), a small slot per entry, and open hash tables of entry numbers for the lookups.
+// files: the host names in the text they were read into, the DOS names that differ from
+// them in a second text (a host name that is its own DOS name serves as both), a small
+// slot per entry, and open hash tables of entry numbers for the lookups.
 // Entries come out as views into that text, valid while the names live.
 #pragma once
 
@@ -29,7 +30,9 @@ struct DosNamedEntry {
 // The packed names of one reading, shared with the history that names the next reading.
 class DosNameTable {
  public:
-  DosNameTable(const std::vector<std::string_view>& sortedHostNames,
+  // `hostText` holds every host name followed by a NUL; `sortedHostNames` views them
+  // there. The table keeps that text rather than a copy of the names.
+  DosNameTable(std::vector<char> hostText, const std::vector<std::string_view>& sortedHostNames,
                const DosNames& dosNames, const std::vector<DosEntryKind>& kinds);
 
   size_t size() const { return slots_.size(); }
@@ -38,18 +41,20 @@ class DosNameTable {
   std::optional<uint32_t> findDos(std::string_view dosName) const;
 
  private:
-  // The host name at `at`, its DOS name right after it unless it is the same text. Host
-  // names hold at most 255 bytes (NAME_MAX), DOS names twelve.
+  // The host name at `at` of the host text, its DOS name at `dosAt` of the DOS text
+  // unless it is the same text. Host names hold at most 255 bytes (NAME_MAX), DOS names
+  // twelve.
   struct Slot {
     uint32_t at;
+    uint32_t dosAt;
     uint8_t hostLength;
     uint8_t dosLength;
     bool dosApart;
     DosEntryKind kind;
   };
-  void append(std::string_view name);
 
-  std::vector<char> text_;
+  std::vector<char> hostText_;
+  std::vector<char> dosText_;
   std::vector<Slot> slots_;
   std::vector<uint32_t> byDos_;  // entry number + 1; 0 is free
 };
