@@ -49,6 +49,11 @@ void DosNamePairs::push_back(DosNameGiven given) {
   text_.push_back('\0');
 }
 
+void DosNamePairs::reserve(size_t pairs, size_t bytes) {
+  starts_.reserve(starts_.size() + pairs);
+  text_.reserve(text_.size() + bytes + 2 * pairs);
+}
+
 DosNameGiven DosNamePairs::operator[](size_t index) const {
   const char* host = text_.data() + starts_[index];
   std::string_view hostName(host);

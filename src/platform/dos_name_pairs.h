@@ -30,6 +30,9 @@ class DosNamePairs {
 
   // Copies both names. Host names and DOS names hold no NUL.
   void push_back(DosNameGiven given);
+  // Room for `pairs` more pairs of `bytes` name bytes in all, so that a list made whole
+  // is never copied as it grows.
+  void reserve(size_t pairs, size_t bytes);
 
   size_t size() const { return starts_.size(); }
   bool empty() const { return starts_.empty(); }

@@ -372,7 +372,15 @@ bool keptAliasClaimsShortName(const std::vector<std::string_view>& sortedHostNam
 
 DosNamePairs aliasesAmong(const std::vector<std::string_view>& sortedHostNames,
                           const DosNames& dosNames) {
+  size_t pairs = 0;
+  size_t bytes = 0;
+  for (size_t i = 0; i < sortedHostNames.size(); ++i) {
+    if (isOwnUpperCase(dosNames[i], sortedHostNames[i])) continue;
+    ++pairs;
+    bytes += sortedHostNames[i].size() + dosNames[i].size();
+  }
   DosNamePairs aliases;
+  aliases.reserve(pairs, bytes);
   for (size_t i = 0; i < sortedHostNames.size(); ++i) {
     if (!isOwnUpperCase(dosNames[i], sortedHostNames[i])) {
       aliases.push_back({sortedHostNames[i], dosNames[i]});
