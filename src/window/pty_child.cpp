@@ -20,6 +20,9 @@ namespace zem::window {
 namespace {
 
 constexpr int kReapStepMs = 10;
+// What one read round takes at most, so that a program writing without pause still
+// leaves the window time for its keys and its picture.
+constexpr std::size_t kLargestRead = 1 << 18;
 
 std::string nameOf(const std::string& assignment) {
   return assignment.substr(0, assignment.find('='));
@@ -121,7 +124,7 @@ std::string PtyChild::readAvailable(bool& closed) {
   std::string got;
   closed = master_ < 0;
   char buffer[16384];
-  while (!closed) {
+  while (!closed && got.size() < kLargestRead) {
     const ssize_t n = ::read(master_, buffer, sizeof buffer);
     if (n > 0) {
       got.append(buffer, std::size_t(n));

@@ -35,8 +35,9 @@ class PtyChild {
   void resize(int rows, int columns);
   void write(std::string_view bytes);
 
-  // What the program wrote so far, without blocking: empty when nothing waits. `closed`
-  // becomes true once no one holds the terminal's other side any more.
+  // What the program wrote so far (up to a few hundred kilobytes), without blocking:
+  // empty when nothing waits. `closed` becomes true once no one holds the terminal's
+  // other side any more.
   std::string readAvailable(bool& closed);
 
   // The exit status once the program has ended (128 + signal when killed by one).
