@@ -16,6 +16,7 @@
 #include "config/settings_file.h"
 #include "console/console_factory.h"
 #include "platform/dos_file_system.h"
+#include "platform/heap_release.h"
 #include "platform/home_lock.h"
 #include "platform/host_arguments.h"
 #include "platform/leftover_saves.h"
@@ -65,6 +66,7 @@ ProgramArguments argumentsOf(int argc, char** argv, DosFileSystem& files) {
 }  // namespace
 
 int runShell(int argc, char** argv) {
+  returnLargeBlocksWhenFreed();
   // Before anything is opened: a run that cannot be shown leaves the home as it was.
   if (noTerminalToDrawIn()) {
     std::fputs(kNeedsATerminal, stderr);
