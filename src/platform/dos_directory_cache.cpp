@@ -228,7 +228,8 @@ void nameEntries(const std::string& directory, Reading reading, AliasStore& stor
   if (!store.usable() || !keptDosNames(store, directory, reading, history, dosNames)) {
     dosNames = ownDosNames(reading.hostNames, history);
   }
-  folder.readOrder = std::move(reading.readOrder);
+  // Only a folder named without the store is checked against its last reading.
+  if (!store.usable()) folder.readOrder = std::move(reading.readOrder);
   auto table = std::make_shared<const DosNameTable>(std::move(reading.text), reading.hostNames,
                                                     dosNames, reading.kinds);
   folder.names = DosDirectoryNames(table);

@@ -53,6 +53,7 @@ struct DosFolder {
   bool superseded = false;  // a newer reading replaced this one
   DosDirectoryNames names;
   std::vector<uint32_t> readOrder;  // readdir position -> entry, to spot an unchanged reading
+                                    // (kept only for a folder named without the store)
   std::deque<std::string> probed;   // host and DOS names found in an opaque folder
   // Files this process removed since the reading, by sorted position: removing a file
   // keeps the reading, so a folder emptied file by file is not read again each time.
