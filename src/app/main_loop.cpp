@@ -1,5 +1,7 @@
 #include "app/main_loop.h"
 
+#include <signal.h>
+
 #include <utility>
 
 #include "app/folder_title.h"
@@ -32,6 +34,13 @@ namespace {
 
 // The exit status of a quit whose settings could not be saved.
 constexpr int kSaveFailedStatus = 1;
+// The exit status of a run that ended because the terminal hung up.
+constexpr int kHungUpStatus = 128 + SIGHUP;
+
+// Thrown from a key read, wherever the loop is, when the console asks to end.
+struct EndRequested {
+  EndRequest why;
+};
 
 // The interactive command interpreter of the O key.
 constexpr const char* kPromptCommand = "COMMAND";
@@ -43,8 +52,16 @@ class MainLoop {
   explicit MainLoop(Shell& shell) : s_(shell), pendingMessage_(shell.startupNotice) {}
 
   LoopEnd run() {
+    s_.console.setEndRequestHandler([](EndRequest why) { throw EndRequested{why}; });
     LoopState state = LoopState::Scan;
-    while (state != LoopState::Ended) state = step(state);
+    while (state != LoopState::Ended) {
+      try {
+        state = step(state);
+      } catch (const EndRequested& end) {
+        state = endAsAQuit(end.why);
+      }
+    }
+    s_.console.setEndRequestHandler(nullptr);
     return end_;
   }
 
@@ -377,11 +394,20 @@ class MainLoop {
     return LoopState::SaveSettings;
   }
 
+  // Esc at the notice that the terminal is too small, or a hang-up: from whatever screen
+  // had the keys, the run ends as Esc in the list ends it, settings saved.
+  LoopState endAsAQuit(EndRequest why) {
+    swapOutInProgress_ = false;
+    hungUp_ = why == EndRequest::HangUp;
+    return LoopState::Quit;
+  }
+
   LoopState saveSettingsState() {
     saveError_ = saveSettings(s_.files, s_.settings);
     if (swapOutInProgress_) return LoopState::SwapOut;
     runQuitSequence(s_.console, s_.files, s_.commands, s_.settings, saveError_);
     if (!saveError_.empty()) end_.status = kSaveFailedStatus;  // the changes are lost
+    if (hungUp_) end_.status = kHungUpStatus;
     return LoopState::Ended;
   }
 
@@ -400,6 +426,7 @@ class MainLoop {
   LoopEnd end_;
   SwapOut swap_;
   bool swapOutInProgress_ = false;
+  bool hungUp_ = false;
   std::string saveError_;
   int launchRows_ = 50;
   // The channels and instrument slots of the module identified last.

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "console/console_backend.h"
 #include "console/key.h"
@@ -81,6 +82,9 @@ class Console {
   void holdProgramOutput(std::string_view prompt);
   // Before the program ends to be started again (a swap-out).
   void keepPlaceForRestart() { backend_->keepPlaceForRestart(); }
+  void setEndRequestHandler(std::function<void(EndRequest)> handler) {
+    backend_->setEndRequestHandler(std::move(handler));
+  }
 
  private:
   std::unique_ptr<ConsoleBackend> backend_;

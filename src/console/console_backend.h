@@ -2,12 +2,19 @@
 // The Console owns the model; a backend never changes it.
 #pragma once
 
+#include <functional>
 #include <string_view>
 
 #include "console/key.h"
 #include "console/screen_grid.h"
 
 namespace zem {
+
+// Why a backend asks the program to end from wherever it reads keys.
+enum class EndRequest {
+  Quit,    // Esc where no screen takes keys: at the notice that the terminal is too small
+  HangUp,  // the terminal is gone (SIGHUP, or its input ended)
+};
 
 class ConsoleBackend {
  public:
@@ -53,6 +60,11 @@ class ConsoleBackend {
   // The Console's live grid, or null once the Console is gone. A backend that must act
   // when the program ends without the Console's destructor (std::exit) reads it then.
   virtual void attach(const ScreenGrid* /*grid*/) {}
+
+  // Told once, from a key read, when the program is asked to end; it is expected not to
+  // return (it throws to where the program ends as a quit does). Without one a hang-up
+  // ends the program at once, and a backend drops the keys it has no screen for.
+  virtual void setEndRequestHandler(std::function<void(EndRequest)> /*handler*/) {}
 };
 
 }  // namespace zem

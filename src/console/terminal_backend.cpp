@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <utility>
 
 #include "console/cp437.h"
 #include "console/key_decoder.h"
@@ -251,11 +252,30 @@ TerminalBackend::Input TerminalBackend::readInput(int timeoutMs) {
   return woken ? Input::Woken : Input::Bytes;
 }
 
+void TerminalBackend::setEndRequestHandler(std::function<void(EndRequest)> handler) {
+  endRequest_ = std::move(handler);
+  terminal_signals::setHangUpsDeferred(bool(endRequest_));
+}
+
+// The handler is told once: whatever happens after it, a second request has no one to go to.
+void TerminalBackend::requestEnd(EndRequest why) {
+  auto handler = std::exchange(endRequest_, nullptr);
+  terminal_signals::setHangUpsDeferred(false);
+  if (handler) handler(why);
+}
+
+// The program ends as it chose to, or here; the exit hook gives back.
+void TerminalBackend::endForHangUp() {
+  requestEnd(EndRequest::HangUp);
+  std::exit(128 + SIGHUP);
+}
+
 // While the terminal is too small for the screen, keys would act on a screen the user
 // cannot see: they are dropped, and only a resize that makes room counts.
 Key TerminalBackend::nextKey(bool block) {
   if (!raw_) enterRawMode();
   for (;;) {
+    if (terminal_signals::hungUp()) endForHangUp();
     if (tooSmall_) input_.clear();
     handleEvents(terminal_signals::takeEvents());
     if (!input_.empty() && !tooSmall_) {
@@ -271,7 +291,7 @@ Key TerminalBackend::nextKey(bool block) {
       continue;
     }
     const Input got = readInput(block ? -1 : 0);
-    if (got == Input::Closed) std::exit(128 + SIGHUP);  // the exit hook gives back
+    if (got == Input::Closed) endForHangUp();
     if (got == Input::Timeout && !block) return Key::none();
   }
 }

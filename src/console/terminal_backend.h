@@ -5,6 +5,8 @@
 // size the terminal had at the start) and also happens at exit(), on INT, TERM, HUP and
 // QUIT (then exit 128 + signal), on crash signals (then re-raised) and while the program
 // is stopped (TSTP, Ctrl+Z); a continue after a stop takes the terminal again and redraws.
+// A program with an end request handler hears of a hang-up (HUP, or the input ending) at
+// its next key read instead, and ends on its own path.
 #pragma once
 
 #include <termios.h>
@@ -44,6 +46,7 @@ class TerminalBackend : public ConsoleBackend {
   // again after the player learns the user's size from kTerminalSizeVariable.
   void keepPlaceForRestart() override;
   void attach(const ScreenGrid* grid) override { live_ = grid; }
+  void setEndRequestHandler(std::function<void(EndRequest)> handler) override;
 
   // Gives the terminal back with the last grid shown; for the exit hook.
   void giveBack();
@@ -64,6 +67,8 @@ class TerminalBackend : public ConsoleBackend {
   void handleEvents(terminal_signals::Events events);
   Input readInput(int timeoutMs);
   Key nextKey(bool block);
+  void requestEnd(EndRequest why);
+  [[noreturn]] void endForHangUp();
   void noteRestorePoint(const ScreenGrid& grid);
   bool sizeToGiveBack() const;
   bool giveSizeBack();
@@ -90,6 +95,7 @@ class TerminalBackend : public ConsoleBackend {
   std::string input_;  // bytes read but not yet decoded
   std::optional<std::string> title_;
   bool titlePushed_ = false;  // the terminal holds its own title on its stack
+  std::function<void(EndRequest)> endRequest_;
 };
 
 }  // namespace zem

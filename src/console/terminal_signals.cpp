@@ -17,6 +17,7 @@ constexpr std::array<int, 4> kExitSignals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 constexpr std::array<int, 5> kCrashSignals = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 constexpr char kResized = 'w';
 constexpr char kContinued = 'c';
+constexpr char kHungUp = 'h';
 
 int gInput = -1;
 int gOutput = -1;
@@ -24,6 +25,8 @@ termios gSaved{};
 termios gRaw{};
 volatile sig_atomic_t gActive = 0;
 volatile sig_atomic_t gInterruptsIgnored = 0;
+volatile sig_atomic_t gHangUpsDeferred = 0;
+volatile sig_atomic_t gHungUp = 0;
 char gRestoreBytes[128];
 volatile sig_atomic_t gRestoreLength = 0;
 int gEventPipe[2] = {-1, -1};
@@ -50,6 +53,13 @@ void wake(char event) {
 
 void onExitSignal(int signal) {
   if (gInterruptsIgnored && (signal == SIGINT || signal == SIGQUIT)) return;
+  if (signal == SIGHUP && gHangUpsDeferred) {
+    const int savedErrno = errno;
+    gHungUp = 1;
+    wake(kHungUp);
+    errno = savedErrno;
+    return;
+  }
   restoreTerminal();
   _exit(128 + signal);
 }
@@ -153,6 +163,10 @@ void setRestoreBytes(std::string_view bytes) {
 // A caught signal goes back to its default in a program that is exec'd, so the outside
 // program still gets Ctrl+C and Ctrl+\ as usual; the shell only lets them pass.
 void setInterruptsIgnored(bool ignored) { gInterruptsIgnored = ignored ? 1 : 0; }
+
+void setHangUpsDeferred(bool deferred) { gHangUpsDeferred = deferred ? 1 : 0; }
+
+bool hungUp() { return gHungUp != 0; }
 
 int eventFd() { return gEventPipe[0]; }
 

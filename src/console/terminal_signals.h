@@ -24,6 +24,11 @@ void setActive(bool active);
 void setRestoreBytes(std::string_view bytes);
 // While an outside program runs, Ctrl+C and Ctrl+\ are its business, not the shell's.
 void setInterruptsIgnored(bool ignored);
+// A program that ends on a hang-up by itself: HUP then only notes it and wakes the key
+// loop, and the program ends on its main path.
+void setHangUpsDeferred(bool deferred);
+// A HUP came while hang-ups were deferred.
+bool hungUp();
 
 // What woke the key loop since it last looked.
 struct Events {

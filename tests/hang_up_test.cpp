@@ -1,0 +1,80 @@
+// A terminal that hangs up ends the shell as a quit does: the settings are saved, and no
+// process of the terminal's session is left, a player started through the swapper
+// included.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include "demo/demo_songs.h"
+#include "pty_shell.h"
+
+namespace zem::testing {
+namespace {
+
+constexpr std::size_t kSoundCardOffset = 0;
+constexpr std::size_t kSwapCountOffset = 21;
+constexpr const char* kListShown = " DOS Shell";
+
+// Until the shell has drawn all it has to draw for the keys sent.
+void settle(const PtyShell& shell) {
+  std::size_t seen = 0;
+  PtyShell::eventually(5, [&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    return std::exchange(seen, shell.output().size()) == seen;
+  });
+}
+
+ShellWorld worldWithSongs() {
+  ShellWorld world;
+  for (const auto& song : demo::demoSongFiles())
+    if (song.name == "SONG1.MOD" || song.name == "SONG4.STM") world.write("MODS/" + song.name, song.bytes);
+  return world;
+}
+
+TEST(HangUp, TheShellSavesTheSettingsAndEnds) {
+  struct Ending {
+    const char* what;
+    bool closeTerminal;  // else SIGHUP alone, the terminal still there
+  };
+  const Ending endings[] = {{"terminal closed", true}, {"SIGHUP", false}};
+  for (const Ending& ending : endings) {
+    SCOPED_TRACE(ending.what);
+    ShellWorld world = worldWithSongs();
+    const std::string delivered = world.read("HOME/VORIREVA.CFG");
+    PtyShell shell(world, 50, {"-ns", "C:\\MODS"});
+    ASSERT_TRUE(shell.waitFor(kListShown)) << shell.output();
+    shell.send("\t\r\x1b[B\r");  // into the panel: sound card 1
+    settle(shell);
+    EXPECT_EQ(world.read("HOME/VORIREVA.CFG"), delivered);  // nothing saved yet
+    if (ending.closeTerminal) {
+      shell.hangUp();
+    } else {
+      ::kill(shell.pid(), SIGHUP);
+    }
+    EXPECT_EQ(shell.exitStatus(), 128 + SIGHUP);
+    const std::string saved = world.read("HOME/VORIREVA.CFG");
+    ASSERT_EQ(saved.size(), delivered.size());
+    EXPECT_NE(saved[kSoundCardOffset], delivered[kSoundCardOffset]);
+    EXPECT_EQ(saved[kSwapCountOffset], 0);
+    EXPECT_TRUE(shell.sessionProcesses().empty());
+  }
+}
+
+// Swapped out, the shell is gone while the player runs: the hang-up ends the player and
+// the swapper, and no shell starts again in the dead terminal.
+TEST(HangUp, NothingOfASwapOutIsLeftRunning) {
+  ShellWorld world = worldWithSongs();
+  PtyShell shell(world, 50, {"C:\\MODS"}, {{"ZEM_OUTPUT", "device:null"}, {"ZEM_SECONDS", "60"}});
+  ASSERT_TRUE(shell.waitFor("Demo Tune One")) << shell.output();
+  const std::size_t beforePlay = shell.output().size();
+  shell.send("\r");
+  ASSERT_TRUE(shell.waitFor("SONG1.MOD", beforePlay)) << shell.output().substr(beforePlay);
+  ASSERT_TRUE(PtyShell::eventually(10, [&] { return shell.sessionProcesses().size() >= 2; }));
+  settle(shell);
+  shell.hangUp();
+  EXPECT_TRUE(PtyShell::eventually(10, [&] { return shell.sessionProcesses().empty(); }))
+      << shell.sessionProcesses().size() << " left";
+  EXPECT_TRUE(shell.exitStatus().has_value());
+}
+
+}  // namespace
+}  // namespace zem::testing
