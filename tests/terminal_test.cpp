@@ -159,6 +159,24 @@ TEST(Terminal, HelpScreenFitsASmallTerminal) {
   EXPECT_EQ(screen.find("Please make the terminal"), std::string::npos) << screen;
 }
 
+// In a terminal too small for the shell, the notice that says so takes Esc as the list
+// does: the shell quits, saving its settings, and the terminal is given back.
+TEST(Terminal, EscAtTheTooSmallNoticeQuits) {
+  if (!TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";
+  ShellWorld world;
+  world.write("MODS/ALPHA.MOD", modFile("Alpha Tune"));
+  TmuxSession tmux(24);
+  tmux.type(shellCommand(world, "-ns C:\\\\MODS"));
+  tmux.key("Enter");
+  ASSERT_TRUE(tmux.waitFor("Please make the terminal at least 80 x 50")) << tmux.capture();
+  tmux.key("Escape");
+  ASSERT_TRUE(tmux.waitFor("SHELL-1-ENDED")) << tmux.capture();
+  EXPECT_EQ(world.read("status.txt"), "0\n");
+  EXPECT_NE(tmux.capture().find("Thank you for listening."), std::string::npos) << tmux.capture();
+  EXPECT_EQ(world.read("before.txt"), world.read("after.txt"));
+  EXPECT_FALSE(world.read("before.txt").empty());
+}
+
 // Ctrl-C, Ctrl-\\ and SIGTERM end the shell with the terminal modes back and the cursor
 // below its screen, so the next prompt starts on a line of its own.
 TEST(Terminal, SignalsEndTheShellBelowItsScreen) {

@@ -271,12 +271,25 @@ void TerminalBackend::endForHangUp() {
 }
 
 // While the terminal is too small for the screen, keys would act on a screen the user
-// cannot see: they are dropped, and only a resize that makes room counts.
+// cannot see: they are dropped, but Esc still asks to quit, as it does in the list.
+void TerminalBackend::takeKeysAtNotice() {
+  while (!input_.empty()) {
+    KeyDecode decoded = decodeKey(input_);
+    if (decoded.match == KeyDecode::Match::Partial) {
+      if (readInput(kLoneEscMs) == Input::Bytes) continue;
+      decoded = decodeTimedOut(input_);
+    }
+    input_.erase(0, std::max<std::size_t>(decoded.length, 1));
+    if (decoded.key == keys::Esc) requestEnd(EndRequest::Quit);
+  }
+}
+
+// Only a resize that makes room for the screen lets keys count again.
 Key TerminalBackend::nextKey(bool block) {
   if (!raw_) enterRawMode();
   for (;;) {
     if (terminal_signals::hungUp()) endForHangUp();
-    if (tooSmall_) input_.clear();
+    if (tooSmall_) takeKeysAtNotice();
     handleEvents(terminal_signals::takeEvents());
     if (!input_.empty() && !tooSmall_) {
       KeyDecode decoded = decodeKey(input_);

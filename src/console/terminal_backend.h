@@ -67,6 +67,7 @@ class TerminalBackend : public ConsoleBackend {
   void handleEvents(terminal_signals::Events events);
   Input readInput(int timeoutMs);
   Key nextKey(bool block);
+  void takeKeysAtNotice();
   void requestEnd(EndRequest why);
   [[noreturn]] void endForHangUp();
   void noteRestorePoint(const ScreenGrid& grid);
