@@ -55,7 +55,9 @@ class ListedName {
   }
 
  private:
-  static constexpr size_t kInPlace = 15;
+  // A DOS name's 12 bytes: room for the address of a longer name too.
+  static constexpr size_t kInPlace = 12;
+  static_assert(kInPlace >= sizeof(std::string*));
   static constexpr uint8_t kApart = 0xFF;  // length_ for a name held apart
 
   void assign(std::string_view name) {

@@ -16,7 +16,7 @@ namespace {
 // every copy, move and exchange of the sort has to keep it whole and give it back once.
 TEST(ListedName, NamesOfEveryLengthSurviveCopiesMovesAndTheSort) {
   const std::vector<std::string> names = {
-      "",  "A.MOD", "FIFTEEN_BYTES.X", "SIXTEEN_BYTES.XM", std::string(255, 'Z'),
+      "",  "A.MOD", "TWELVE_B.MOD", "THIRTEEN.MODX", "SIXTEEN_BYTES.XM", std::string(255, 'Z'),
       "A RENAMED SONG WITH A LONG NAME.MOD", "B.S3M"};
   Catalogue catalogue;
   int16_t id = 1;
