@@ -11,37 +11,6 @@ namespace {
 
 size_t hashOf(std::string_view text) { return std::hash<std::string_view>()(text); }
 
-// Room for twice the entries, so that probes stay short.
-std::vector<uint32_t> emptyTable(size_t entries) {
-  size_t capacity = 8;
-  while (capacity < entries * 2) capacity *= 2;
-  return std::vector<uint32_t>(capacity, 0);
-}
-
-// Puts entry `index` under `hash` unless `same` finds an entry there already; the first
-// one stays.
-template <typename Same>
-void insert(std::vector<uint32_t>& table, size_t hash, uint32_t index, Same same) {
-  size_t mask = table.size() - 1;
-  for (size_t at = hash & mask;; at = (at + 1) & mask) {
-    if (table[at] == 0) {
-      table[at] = index + 1;
-      return;
-    }
-    if (same(table[at] - 1)) return;
-  }
-}
-
-template <typename Same>
-std::optional<uint32_t> lookup(const std::vector<uint32_t>& table, size_t hash, Same same) {
-  if (table.empty()) return std::nullopt;
-  size_t mask = table.size() - 1;
-  for (size_t at = hash & mask; table[at] != 0; at = (at + 1) & mask) {
-    if (same(table[at] - 1)) return table[at] - 1;
-  }
-  return std::nullopt;
-}
-
 char upperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 bool sameIgnoringCase(std::string_view a, std::string_view b) {
@@ -62,7 +31,7 @@ DosNameTable::DosNameTable(std::vector<char> hostText,
     : hostText_(std::move(hostText)) {  // a moved vector keeps its buffer: the views hold
   size_t dosBytes = 0;
   for (size_t i = 0; i < sortedHostNames.size(); ++i) {
-    if (dosNames[i] != sortedHostNames[i]) dosBytes += dosNames[i].size() + 1;
+    if (dosNames[i] != sortedHostNames[i]) dosBytes += dosNames[i].size();
   }
   dosText_.reserve(dosBytes);
   slots_.reserve(sortedHostNames.size());
@@ -76,15 +45,14 @@ DosNameTable::DosNameTable(std::vector<char> hostText,
     slot.kind = kinds[i];
     if (slot.dosApart) {
       std::string_view dos = std::string_view(dosNames[i]).substr(0, slot.dosLength);
-      dosText_.insert(dosText_.end(), dos.begin(), dos.end());
-      dosText_.push_back('\0');
+      dosText_.insert(dosText_.end(), dos.begin(), dos.end());  // a view needs no NUL
     }
     slots_.push_back(slot);
   }
-  byDos_ = emptyTable(slots_.size());
+  byDos_ = DosEntryHash(slots_.size());
   for (uint32_t i = 0; i < slots_.size(); ++i) {
     auto name = at(i).dosName;
-    insert(byDos_, hashOf(name), i, [&](uint32_t other) { return at(other).dosName == name; });
+    byDos_.insert(hashOf(name), i, [&](uint32_t other) { return at(other).dosName == name; });
   }
 }
 
@@ -97,8 +65,8 @@ DosNamedEntry DosNameTable::at(size_t index) const {
 }
 
 std::optional<uint32_t> DosNameTable::findDos(std::string_view dosName) const {
-  return lookup(byDos_, hashOf(dosName),
-                [&](uint32_t index) { return at(index).dosName == dosName; });
+  return byDos_.lookup(hashOf(dosName),
+                       [&](uint32_t index) { return at(index).dosName == dosName; });
 }
 
 DosDirectoryNames::DosDirectoryNames(std::shared_ptr<const DosNameTable> table)
@@ -107,13 +75,14 @@ DosDirectoryNames::DosDirectoryNames(std::shared_ptr<const DosNameTable> table)
 void DosDirectoryNames::indexHostNames() const {
   if (hostIndexed_) return;
   hostIndexed_ = true;
-  byHostName_ = emptyTable(size());
-  byFoldedHostName_ = emptyTable(size());
+  byHostName_ = DosEntryHash(size());
+  byFoldedHostName_ = DosEntryHash(size());
   for (uint32_t i = 0; i < size(); ++i) {
     auto host = at(i).hostName;
-    insert(byHostName_, hashOf(host), i, [&](uint32_t other) { return at(other).hostName == host; });
-    insert(byFoldedHostName_, foldedHashOf(host), i,
-           [&](uint32_t other) { return sameIgnoringCase(at(other).hostName, host); });
+    byHostName_.insert(hashOf(host), i, [&](uint32_t other) { return at(other).hostName == host; });
+    byFoldedHostName_.insert(foldedHashOf(host), i, [&](uint32_t other) {
+      return sameIgnoringCase(at(other).hostName, host);
+    });
   }
 }
 
@@ -122,7 +91,7 @@ std::optional<DosNamedEntry> DosDirectoryNames::find(std::string_view name) cons
   auto folded = dosUpper(std::string(name));
   if (auto index = table_->findDos(folded)) return at(*index);
   if (auto exact = findHost(name)) return exact;
-  auto index = lookup(byFoldedHostName_, hashOf(folded), [&](uint32_t other) {
+  auto index = byFoldedHostName_.lookup(hashOf(folded), [&](uint32_t other) {
     return sameIgnoringCase(at(other).hostName, folded);
   });
   if (!index) return std::nullopt;
@@ -132,8 +101,8 @@ std::optional<DosNamedEntry> DosDirectoryNames::find(std::string_view name) cons
 std::optional<DosNamedEntry> DosDirectoryNames::findHost(std::string_view hostName) const {
   if (!table_) return std::nullopt;
   indexHostNames();
-  auto index = lookup(byHostName_, hashOf(hostName),
-                      [&](uint32_t other) { return at(other).hostName == hostName; });
+  auto index = byHostName_.lookup(hashOf(hostName),
+                                  [&](uint32_t other) { return at(other).hostName == hostName; });
   if (!index) return std::nullopt;
   return at(*index);
 }

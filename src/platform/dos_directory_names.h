@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/dos_entry_hash.h"
 #include "platform/dos_name.h"
 
 namespace zem {
@@ -56,7 +57,7 @@ class DosNameTable {
   std::vector<char> hostText_;
   std::vector<char> dosText_;
   std::vector<Slot> slots_;
-  std::vector<uint32_t> byDos_;  // entry number + 1; 0 is free
+  DosEntryHash byDos_;
 };
 
 // The named entries of one host directory in sorted host-name order.
@@ -80,8 +81,8 @@ class DosDirectoryNames {
   std::shared_ptr<const DosNameTable> table_;
   // Host-name indexes are built the first time a lookup needs them.
   mutable bool hostIndexed_ = false;
-  mutable std::vector<uint32_t> byHostName_;
-  mutable std::vector<uint32_t> byFoldedHostName_;
+  mutable DosEntryHash byHostName_;
+  mutable DosEntryHash byFoldedHostName_;
 };
 
 }  // namespace zem
