@@ -102,12 +102,13 @@ struct Reading {
   std::vector<char> text;
   std::vector<std::string_view> hostNames;  // sorted
   std::vector<DosEntryKind> kinds;          // of each sorted name
-  std::vector<uint32_t> readOrder;          // readdir position -> sorted position
+  std::vector<uint32_t> readOrder;          // readdir position -> sorted position, if asked
 };
 
-// Takes the raw entries, so that they are gone before the names are worked out.
+// Takes the raw entries, so that they are gone before the names are worked out. The
+// readdir order is worked out only for a folder named without the store.
 Reading sortedReading(const DosSignature& signature, std::vector<char> text,
-                      std::vector<RawEntry> raw) {
+                      std::vector<RawEntry> raw, bool withReadOrder) {
   Reading reading{signature, std::move(text), {}, {}, {}};
   std::vector<uint32_t> order(raw.size());
   for (uint32_t i = 0; i < order.size(); ++i) order[i] = i;
@@ -117,11 +118,11 @@ Reading sortedReading(const DosSignature& signature, std::vector<char> text,
   });
   reading.hostNames.reserve(raw.size());
   reading.kinds.reserve(raw.size());
-  reading.readOrder.assign(raw.size(), 0);
+  if (withReadOrder) reading.readOrder.assign(raw.size(), 0);
   for (uint32_t sorted = 0; sorted < order.size(); ++sorted) {
     reading.hostNames.push_back(nameOf(names, raw[order[sorted]]));
     reading.kinds.push_back(raw[order[sorted]].kind);
-    reading.readOrder[order[sorted]] = sorted;
+    if (withReadOrder) reading.readOrder[order[sorted]] = sorted;
   }
   return reading;
 }
@@ -131,7 +132,7 @@ std::optional<Reading> readAgain(const std::string& directory) {
   std::vector<char> text;
   std::vector<RawEntry> raw;
   if (!pathStat(directory, st) || !readEntries(directory, text, raw)) return std::nullopt;
-  return sortedReading(signatureOf(st), std::move(text), std::move(raw));
+  return sortedReading(signatureOf(st), std::move(text), std::move(raw), false);
 }
 
 // What this process named at the directory's last reading.
@@ -455,7 +456,8 @@ DosFolderPtr DosDirectoryCache::reread(const std::string& hostDirectory,
   folder->opaque = !readable;
   if (readable) {
     // Made apart, so that the raw entries are gone before the names are worked out.
-    Reading reading = sortedReading(signature, std::move(text), std::move(raw));
+    Reading reading =
+        sortedReading(signature, std::move(text), std::move(raw), !aliases_.usable());
     nameEntries(hostDirectory, std::move(reading), aliases_, *folder,
                 histories_[{signature.device, signature.inode}]);
   }
