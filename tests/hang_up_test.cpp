@@ -59,21 +59,26 @@ TEST(HangUp, TheShellSavesTheSettingsAndEnds) {
   }
 }
 
-// Swapped out, the shell is gone while the player runs: the hang-up ends the player and
-// the swapper, and no shell starts again in the dead terminal.
-TEST(HangUp, NothingOfASwapOutIsLeftRunning) {
-  ShellWorld world = worldWithSongs();
-  PtyShell shell(world, 50, {"C:\\MODS"}, {{"ZEM_OUTPUT", "device:null"}, {"ZEM_SECONDS", "60"}});
-  ASSERT_TRUE(shell.waitFor("Demo Tune One")) << shell.output();
-  const std::size_t beforePlay = shell.output().size();
-  shell.send("\r");
-  ASSERT_TRUE(shell.waitFor("SONG1.MOD", beforePlay)) << shell.output().substr(beforePlay);
-  ASSERT_TRUE(PtyShell::eventually(10, [&] { return shell.sessionProcesses().size() >= 2; }));
-  settle(shell);
-  shell.hangUp();
-  EXPECT_TRUE(PtyShell::eventually(10, [&] { return shell.sessionProcesses().empty(); }))
-      << shell.sessionProcesses().size() << " left";
-  EXPECT_TRUE(shell.exitStatus().has_value());
+// While a player runs the hang-up ends it, and what waits for it: swapped out, the
+// swapper, which starts no shell again in the dead terminal; without the swapper, the
+// shell, once its player has ended.
+TEST(HangUp, NothingOfAPlayIsLeftRunning) {
+  const std::vector<std::string> starts[] = {{"C:\\MODS"}, {"-ns", "C:\\MODS"}};
+  for (const auto& arguments : starts) {
+    SCOPED_TRACE(arguments.front());
+    ShellWorld world = worldWithSongs();
+    PtyShell shell(world, 50, arguments, {{"ZEM_OUTPUT", "device:null"}, {"ZEM_SECONDS", "60"}});
+    ASSERT_TRUE(shell.waitFor("Demo Tune One")) << shell.output();
+    const std::size_t beforePlay = shell.output().size();
+    shell.send("\r");
+    ASSERT_TRUE(shell.waitFor("SONG1.MOD", beforePlay)) << shell.output().substr(beforePlay);
+    ASSERT_TRUE(PtyShell::eventually(10, [&] { return shell.sessionProcesses().size() >= 2; }));
+    settle(shell);
+    shell.hangUp();
+    EXPECT_TRUE(PtyShell::eventually(10, [&] { return shell.sessionProcesses().empty(); }))
+        << shell.sessionProcesses().size() << " left";
+    EXPECT_EQ(shell.exitStatus(), 128 + SIGHUP);
+  }
 }
 
 }  // namespace

@@ -165,6 +165,10 @@ TEST(Terminal, EscAtTheTooSmallNoticeQuits) {
   if (!TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";
   ShellWorld world;
   world.write("MODS/ALPHA.MOD", modFile("Alpha Tune"));
+  constexpr std::size_t kSwapCountOffset = 21;
+  std::string settings = world.read("HOME/VORIREVA.CFG");
+  settings.at(kSwapCountOffset) = 3;  // a quit saves it as 0
+  world.write("HOME/VORIREVA.CFG", settings);
   TmuxSession tmux(24);
   tmux.type(shellCommand(world, "-ns C:\\\\MODS"));
   tmux.key("Enter");
@@ -172,6 +176,7 @@ TEST(Terminal, EscAtTheTooSmallNoticeQuits) {
   tmux.key("Escape");
   ASSERT_TRUE(tmux.waitFor("SHELL-1-ENDED")) << tmux.capture();
   EXPECT_EQ(world.read("status.txt"), "0\n");
+  EXPECT_EQ(world.read("HOME/VORIREVA.CFG").at(kSwapCountOffset), 0);
   EXPECT_NE(tmux.capture().find("Thank you for listening."), std::string::npos) << tmux.capture();
   EXPECT_EQ(world.read("before.txt"), world.read("after.txt"));
   EXPECT_FALSE(world.read("before.txt").empty());
