@@ -37,7 +37,9 @@ void FolderHistory::add(const std::string& folder) {
   for (const std::string& kept : folders_) text += kept + "\r\n";
   std::error_code ignored;  // without the folder the history lasts this run only
   std::filesystem::create_directories(file_.parent_path(), ignored);
-  replaceFileAtomically(file_.string(), text);
+  // Written at the first showing of each folder, so on the way to the first screen: a
+  // list to recall folders from is not worth two syncs there.
+  replaceFileAtomically(file_.string(), text, Flush::Later);
 }
 
 }  // namespace zem

@@ -125,7 +125,7 @@ void removeLeftoverTempFiles(const std::string& directory) {
 
 void removeLeftoverSaves() { removeLeftoverTempFiles("."); }
 
-bool replaceFileAtomically(const std::string& path, const std::string& bytes) {
+bool replaceFileAtomically(const std::string& path, const std::string& bytes, Flush flush) {
   const std::string target = linkTarget(path);
   auto directory = hostParentOf(target);
   std::string tempPath;
@@ -138,13 +138,13 @@ bool replaceFileAtomically(const std::string& path, const std::string& bytes) {
     if (stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
       fchmod(fd.get(), old.st_mode & 07777);
     }
-    written = writeAll(fd.get(), bytes) && fsync(fd.get()) == 0;
+    written = writeAll(fd.get(), bytes) && (flush == Flush::Later || fsync(fd.get()) == 0);
   }
   if (!written || rename(tempPath.c_str(), target.c_str()) != 0) {
     unlink(tempPath.c_str());
     return false;
   }
-  syncDirectory(directory);
+  if (flush == Flush::ToDisk) syncDirectory(directory);
   return true;
 }
 

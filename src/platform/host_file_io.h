@@ -33,10 +33,16 @@ std::optional<int64_t> regularFileLength(int fd);
 // Up to `count` bytes from `offset`, fewer at the end of the file.
 std::optional<std::string> readHostBytes(int fd, int64_t offset, size_t count);
 
+// How far replaceFileAtomically flushes: to the disk before it returns, or as the system
+// writes back (a killed process still leaves the old file or the new one, whole; a power
+// cut may leave an empty one, which is what a file worth no sync can afford).
+enum class Flush { ToDisk, Later };
+
 // Written in full and flushed beside the target, then renamed over it: any failure
 // leaves the old file as it was. An existing file's permissions are kept; a link is
 // written through, so the file it names gets the bytes and the link stays a link.
-bool replaceFileAtomically(const std::string& target, const std::string& bytes);
+bool replaceFileAtomically(const std::string& target, const std::string& bytes,
+                           Flush flush = Flush::ToDisk);
 
 // Removes the temporary files that replaceFileAtomically left in `directory` when its
 // process was killed in the middle; those of processes still running stay.
