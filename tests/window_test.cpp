@@ -92,10 +92,18 @@ void pushKey(SDL_Keycode key) {
   SDL_PushEvent(&event);
 }
 
+// SDL's offscreen video with SDL's own renderer: the driver's OpenGL surface keeps its
+// first size, and the OpenGL libraries leave allocations behind when SDL unloads them.
+constexpr const char* kOffscreenVideo[][2] = {
+    {"SDL_VIDEODRIVER", "offscreen"}, {"SDL_RENDER_DRIVER", "software"}, {"SDL_FRAMEBUFFER_ACCELERATION", "0"}};
+
+void useOffscreenVideo() {
+  for (const auto& [name, value] : kOffscreenVideo) setenv(name, value, 1);
+}
+
 class WindowRun : public ::testing::Test {
  protected:
-  void SetUp() override { setenv("SDL_VIDEODRIVER", "offscreen", 1); }
-  void TearDown() override { unsetenv("SDL_RENDER_DRIVER"); }
+  void SetUp() override { useOffscreenVideo(); }
 
   std::unique_ptr<WindowSession> startShell(const ShellWorld& world) {
     window::SessionOptions options;
@@ -170,9 +178,6 @@ TEST_F(WindowRun, ShellListKeysAndASongThroughTheSwapper) {
 
 // The picture at the largest whole factor that fits, centred, black around it.
 TEST_F(WindowRun, ScalesByWholeFactorsCentredOnBlack) {
-  // The offscreen driver's OpenGL surface keeps its first size; SDL's own renderer
-  // follows the window as a display's does.
-  setenv("SDL_RENDER_DRIVER", "software", 1);
   const ShellWorld world = worldWithSongs();
   auto session = startShell(world);
   ASSERT_TRUE(session);
@@ -244,10 +249,13 @@ TEST(WindowProgram, EndsWithTheStatusOfWhatRanInside) {
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
-    std::string driver = "SDL_VIDEODRIVER=offscreen", path = std::string("PATH=") + std::getenv("PATH");
-    char* envp[] = {driver.data(), path.data(), nullptr};
+    std::vector<std::string> environment = {std::string("PATH=") + std::getenv("PATH")};
+    for (const auto& [name, value] : kOffscreenVideo) environment.push_back(std::string(name) + "=" + value);
+    std::vector<char*> envp;
+    for (auto& e : environment) envp.push_back(e.data());
+    envp.push_back(nullptr);
     pid_t pid = 0;
-    ASSERT_EQ(posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), envp), 0);
+    ASSERT_EQ(posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), envp.data()), 0);
     int status = 0;
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
     ASSERT_TRUE(WIFEXITED(status));
