@@ -1,6 +1,7 @@
 // The terminal keeps the size it had when the shell started: the shell asks for its 50
 // rows, but once it ends only the start size is ever asked for.
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <regex>
 #include <string>
@@ -24,7 +25,7 @@ std::vector<int> requestedRows(const std::string& bytes) {
   return rows;
 }
 
-TEST(TerminalSizeAtEnd, TheQuitAsksOnlyForTheStartSize) {
+TEST(TerminalSizeAtEnd, EveryEndAsksOnlyForTheStartSize) {
   struct Start {
     int rows;
     std::vector<int> askedAtTheEnd;
@@ -34,19 +35,24 @@ TEST(TerminalSizeAtEnd, TheQuitAsksOnlyForTheStartSize) {
       {60, {60}},  // asked down to 50, then back
       {24, {24}},  // asked up to 50, then back
   };
+  struct Ending {
+    const char* key;
+    int status;
+  };
+  const Ending endings[] = {{"\x1b", 0}, {"\x03", 128 + SIGINT}};  // Esc: the quit; Ctrl-C
   for (const Start& start : starts) {
-    SCOPED_TRACE(start.rows);
-    ShellWorld world;  // the delivered settings: the quit notice has 25 rows
-    makeSongs(world, "MODS", 3);
-    PtyShell shell(world, start.rows, {"-ns", "C:\\MODS"});
-    ASSERT_TRUE(shell.waitFor(kListShown)) << shell.output();
-    const std::size_t beforeQuit = shell.output().size();
-    shell.send("\x1b");
-    ASSERT_EQ(shell.exitStatus(), 0) << shell.output();
-    ASSERT_TRUE(shell.waitFor("Thank you for listening.", beforeQuit));
-    const std::string quit = shell.output().substr(beforeQuit);
-    EXPECT_EQ(requestedRows(quit), start.askedAtTheEnd);
-    EXPECT_EQ(shell.rows(), start.rows);
+    for (const Ending& ending : endings) {
+      SCOPED_TRACE(std::to_string(start.rows) + " rows, status " + std::to_string(ending.status));
+      ShellWorld world;  // the delivered settings: the quit notice has 25 rows
+      makeSongs(world, "MODS", 3);
+      PtyShell shell(world, start.rows, {"-ns", "C:\\MODS"});
+      ASSERT_TRUE(shell.waitFor(kListShown)) << shell.output();
+      const std::size_t beforeEnd = shell.output().size();
+      shell.send(ending.key);
+      ASSERT_EQ(shell.exitStatus(), ending.status);
+      EXPECT_EQ(requestedRows(shell.output().substr(beforeEnd)), start.askedAtTheEnd);
+      EXPECT_EQ(shell.rows(), start.rows);
+    }
   }
 }
 
