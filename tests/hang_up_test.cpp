@@ -59,19 +59,26 @@ TEST(HangUp, TheShellSavesTheSettingsAndEnds) {
   }
 }
 
-// While a player runs the hang-up ends it, and what waits for it: swapped out, the
-// swapper, which starts no shell again in the dead terminal; without the swapper, the
-// shell, once its player has ended.
-TEST(HangUp, NothingOfAPlayIsLeftRunning) {
-  const std::vector<std::string> starts[] = {{"C:\\MODS"}, {"-ns", "C:\\MODS"}};
-  for (const auto& arguments : starts) {
-    SCOPED_TRACE(arguments.front());
+// While a player or the DOS prompt runs, the hang-up ends it and what waits for it:
+// swapped out, the swapper, which starts no shell again in the dead terminal; without
+// the swapper, the shell, once its program has ended.
+TEST(HangUp, NothingOfAProgramRunIsLeftRunning) {
+  struct Run {
+    const char* what;
+    std::vector<std::string> arguments;
+    const char* key;
+  };
+  const Run runs[] = {
+      {"a song through the swapper", {"C:\\MODS"}, "\r"},
+      {"a song without the swapper", {"-ns", "C:\\MODS"}, "\r"},
+      {"the DOS prompt", {"-ns", "C:\\MODS"}, "o"},
+  };
+  for (const Run& run : runs) {
+    SCOPED_TRACE(run.what);
     ShellWorld world = worldWithSongs();
-    PtyShell shell(world, 50, arguments, {{"ZEM_OUTPUT", "device:null"}, {"ZEM_SECONDS", "60"}});
+    PtyShell shell(world, 50, run.arguments, {{"ZEM_OUTPUT", "device:null"}, {"ZEM_SECONDS", "60"}});
     ASSERT_TRUE(shell.waitFor("Demo Tune One")) << shell.output();
-    const std::size_t beforePlay = shell.output().size();
-    shell.send("\r");
-    ASSERT_TRUE(shell.waitFor("SONG1.MOD", beforePlay)) << shell.output().substr(beforePlay);
+    shell.send(run.key);
     ASSERT_TRUE(PtyShell::eventually(10, [&] { return shell.sessionProcesses().size() >= 2; }));
     settle(shell);
     shell.hangUp();
