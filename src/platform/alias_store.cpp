@@ -18,6 +18,8 @@
 #include <string_view>
 #include <thread>
 
+#include "platform/dos_entry_hash.h"
+
 namespace zem {
 namespace {
 
@@ -59,14 +61,24 @@ FoldedAlias foldedAlias(std::string_view alias) {
   return key;
 }
 
-// Whole keys sorted, rather than names compared letter by letter, as a row may hold
-// 32,767 of them.
+size_t hashOf(const FoldedAlias& key) {
+  uint64_t mixed = (key[0] ^ (key[1] * 0x9E3779B97F4A7C15ull)) * 0xC2B2AE3D27D4EB4Full;
+  return static_cast<size_t>(mixed ^ (mixed >> 29));
+}
+
+// Each alias once into a hash table of pair numbers, rather than all of them sorted: a
+// row may hold 32,767, read while the folder's own names are held too.
 bool aliasRepeats(const DosNamePairs& pairs) {
-  std::vector<FoldedAlias> keys;
-  keys.reserve(pairs.size());
-  for (const DosNameGiven given : pairs) keys.push_back(foldedAlias(given.dosName));
-  std::sort(keys.begin(), keys.end());
-  return std::adjacent_find(keys.begin(), keys.end()) != keys.end();
+  DosEntryHash seen(pairs.size());
+  bool repeats = false;
+  for (uint32_t i = 0; i < pairs.size() && !repeats; ++i) {
+    const FoldedAlias key = foldedAlias(pairs[i].dosName);
+    seen.insert(hashOf(key), i, [&](uint32_t other) {
+      repeats = foldedAlias(pairs[other].dosName) == key;
+      return repeats;
+    });
+  }
+  return repeats;
 }
 
 // A row that does not read back as pairs sorted by host name, each alias given once,
