@@ -51,24 +51,67 @@ DosEntryKind kindOf(unsigned char type) {
   }
 }
 
-// One entry as readdir gave it: its name in the reading's text.
+// What the alias store keeps for a folder, read before the folder itself: a name read
+// that the row holds already is not copied again, the reading views the row's copy.
+struct KeptFolder {
+  std::string folder;               // its canonical host path; empty without the store
+  std::optional<KeptAliases> kept;  // nothing when the store could not be read
+  DosEntryHash byHost;              // the row's pairs by host name
+
+  std::optional<std::string_view> copyOf(std::string_view name) const {
+    if (!kept) return std::nullopt;
+    const DosNamePairs& pairs = kept->entries;
+    auto index = byHost.lookup(std::hash<std::string_view>()(name),
+                               [&](uint32_t other) { return pairs.hostName(other) == name; });
+    if (!index) return std::nullopt;
+    return pairs.hostName(*index);
+  }
+  const char* text() const { return kept ? kept->entries.text().data() : nullptr; }
+};
+
+// The store knows a folder by its path with links resolved, whatever path led to it.
+KeptFolder keptFolderOf(AliasStore& store, const std::string& directory) {
+  KeptFolder known;
+  if (!store.usable()) return known;
+  known.folder = canonicalHostPath(directory);
+  if (known.folder.empty()) return known;
+  known.kept = store.read(known.folder);
+  if (!known.kept) return known;
+  const DosNamePairs& pairs = known.kept->entries;
+  known.byHost = DosEntryHash(pairs.size());
+  for (uint32_t i = 0; i < pairs.size(); ++i) {
+    const std::string_view host = pairs.hostName(i);
+    known.byHost.insert(std::hash<std::string_view>()(host), i,
+                        [&](uint32_t other) { return pairs.hostName(other) == host; });
+  }
+  return known;
+}
+
+// One entry as readdir gave it: its name in the reading's text, or with kInKept in the
+// text of the store's row.
 struct RawEntry {
+  static constexpr uint32_t kInKept = 0x80000000u;
   uint32_t at;
   uint16_t length;
   DosEntryKind kind;
 };
 
-// Every entry but "." and "..", in readdir order, each name followed by a NUL in `text`;
-// false (errno set) when it cannot be opened.
+// Every entry but "." and "..", in readdir order, each name followed by a NUL in `text`
+// unless `known` holds it already; false (errno set) when it cannot be opened.
 bool readEntries(const std::string& directory, std::vector<char>& text,
-                 std::vector<RawEntry>& out) {
+                 std::vector<RawEntry>& out, const KeptFolder* known = nullptr) {
   DIR* dir = opendir(directory.c_str());
   if (dir == nullptr) return false;
   while (dirent* entry = readdir(dir)) {
     std::string_view name(entry->d_name);
     if (name == "." || name == "..") continue;
-    out.push_back({static_cast<uint32_t>(text.size()), static_cast<uint16_t>(name.size()),
-                   kindOf(entry->d_type)});
+    const auto length = static_cast<uint16_t>(name.size());
+    if (auto copy = known ? known->copyOf(name) : std::nullopt) {
+      auto at = static_cast<uint32_t>(copy->data() - known->text());
+      out.push_back({at | RawEntry::kInKept, length, kindOf(entry->d_type)});
+      continue;
+    }
+    out.push_back({static_cast<uint32_t>(text.size()), length, kindOf(entry->d_type)});
     text.insert(text.end(), name.begin(), name.end());
     text.push_back('\0');
   }
@@ -76,8 +119,10 @@ bool readEntries(const std::string& directory, std::vector<char>& text,
   return true;
 }
 
-std::string_view nameOf(const std::vector<char>& text, const RawEntry& raw) {
-  return std::string_view(text.data() + raw.at, raw.length);
+std::string_view nameOf(const std::vector<char>& text, const char* keptText,
+                        const RawEntry& raw) {
+  const char* base = raw.at & RawEntry::kInKept ? keptText : text.data();
+  return std::string_view(base + (raw.at & ~RawEntry::kInKept), raw.length);
 }
 
 // An unchanged directory reads back in the same order, so this needs no sorting.
@@ -86,7 +131,8 @@ bool sameReading(const std::vector<char>& text, const std::vector<RawEntry>& raw
   if (raw.size() != folder.readOrder.size()) return false;
   for (size_t i = 0; i < raw.size(); ++i) {
     auto entry = folder.names.at(folder.readOrder[i]);
-    if (nameOf(text, raw[i]) != entry.hostName || raw[i].kind != entry.kind) return false;
+    if (nameOf(text, nullptr, raw[i]) != entry.hostName || raw[i].kind != entry.kind)
+      return false;
   }
   return true;
 }
@@ -96,10 +142,12 @@ bool pathStat(const std::string& path, struct stat& st) {
 }
 
 // One reading of a directory: its names in readdir order, and views of them sorted by
-// host name. A moved reading keeps its text where it was, so the views stay valid.
+// host name, in its text or in the text of the store's row. A moved reading keeps its
+// text where it was, so the views stay valid.
 struct Reading {
   DosSignature signature;  // taken before the entries were read
   std::vector<char> text;
+  bool viewsKept = false;  // some views lie in the store's row
   std::vector<std::string_view> hostNames;  // sorted
   std::vector<DosEntryKind> kinds;          // of each sorted name
   std::vector<uint32_t> readOrder;          // readdir position -> sorted position, if asked
@@ -108,19 +156,24 @@ struct Reading {
 // Takes the raw entries, so that they are gone before the names are worked out. The
 // readdir order is worked out only for a folder named without the store.
 Reading sortedReading(const DosSignature& signature, std::vector<char> text,
-                      std::vector<RawEntry> raw, bool withReadOrder) {
-  Reading reading{signature, std::move(text), {}, {}, {}};
+                      std::vector<RawEntry> raw, bool withReadOrder,
+                      const char* keptText = nullptr) {
+  Reading reading{signature, std::move(text), false, {}, {}, {}};
   std::vector<uint32_t> order(raw.size());
   for (uint32_t i = 0; i < order.size(); ++i) order[i] = i;
   const auto& names = reading.text;
+  // The row's pairs lie in its text by host name, so two names found there sort as their
+  // places do.
   std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
-    return nameOf(names, raw[a]) < nameOf(names, raw[b]);
+    if (raw[a].at & raw[b].at & RawEntry::kInKept) return raw[a].at < raw[b].at;
+    return nameOf(names, keptText, raw[a]) < nameOf(names, keptText, raw[b]);
   });
   reading.hostNames.reserve(raw.size());
   reading.kinds.reserve(raw.size());
   if (withReadOrder) reading.readOrder.assign(raw.size(), 0);
   for (uint32_t sorted = 0; sorted < order.size(); ++sorted) {
-    reading.hostNames.push_back(nameOf(names, raw[order[sorted]]));
+    reading.viewsKept = reading.viewsKept || (raw[order[sorted]].at & RawEntry::kInKept) != 0;
+    reading.hostNames.push_back(nameOf(names, keptText, raw[order[sorted]]));
     reading.kinds.push_back(raw[order[sorted]].kind);
     if (withReadOrder) reading.readOrder[order[sorted]] = sorted;
   }
@@ -192,13 +245,11 @@ bool unchangedSince(const std::string& directory, const Reading& reading,
 // A change that cannot be made leaves the names worked out around what was read: the
 // kept aliases stay with their files and new files get none of them. False when the
 // store could not be read.
-bool keptDosNames(AliasStore& store, const std::string& directory, Reading& reading,
-                  const DosNameHistory& history, DosNames& names) {
-  // The store knows a folder by its path with links resolved, whatever path led to it.
-  auto folder = canonicalHostPath(directory);
-  if (folder.empty()) return false;
-  auto kept = store.read(folder);
-  if (!kept) return false;
+bool keptDosNames(AliasStore& store, const KeptFolder& known, const std::string& directory,
+                  Reading& reading, const DosNameHistory& history, DosNames& names) {
+  if (!known.kept) return false;
+  const std::string& folder = known.folder;
+  const auto& kept = known.kept;
   auto shown = lastNames(history);
   const auto& trusted = trustedAliases(reading.hostNames, kept->entries);
   names = assignKeptDosNames(reading.hostNames, trusted, shown);
@@ -222,17 +273,20 @@ bool keptDosNames(AliasStore& store, const std::string& directory, Reading& read
   return true;
 }
 
-// Names the sorted entries and notes where each one was read.
+// Names the sorted entries and notes where each one was read. The table keeps the text
+// of the store's row where the reading's names lie in it.
 void nameEntries(const std::string& directory, Reading reading, AliasStore& store,
-                 DosFolder& folder, DosNameHistory& history) {
+                 KeptFolder known, DosFolder& folder, DosNameHistory& history) {
   DosNames dosNames;
-  if (!store.usable() || !keptDosNames(store, directory, reading, history, dosNames)) {
+  if (!store.usable() || !keptDosNames(store, known, directory, reading, history, dosNames)) {
     dosNames = ownDosNames(reading.hostNames, history);
   }
   // Only a folder named without the store is checked against its last reading.
   if (!store.usable()) folder.readOrder = std::move(reading.readOrder);
-  auto table = std::make_shared<const DosNameTable>(std::move(reading.text), reading.hostNames,
-                                                    dosNames, reading.kinds);
+  std::vector<char> keptText;
+  if (reading.viewsKept && known.kept) keptText = std::move(known.kept->entries).takeText();
+  auto table = std::make_shared<const DosNameTable>(std::move(reading.text), std::move(keptText),
+                                                    reading.hostNames, dosNames, reading.kinds);
   folder.names = DosDirectoryNames(table);
   folder.signature = reading.signature;
   folder.racy = isRacy(reading.signature);
@@ -428,9 +482,11 @@ DosFolderPtr DosDirectoryCache::reread(const std::string& hostDirectory,
                                        const DosFolderPtr& previous, const struct stat& st) {
   auto signature = signatureOf(st);
   bool racy = isRacy(signature);
+  // The store first, so that the names it keeps are read into no second copy.
+  KeptFolder known = keptFolderOf(aliases_, hostDirectory);
   std::vector<char> text;
   std::vector<RawEntry> raw;
-  bool readable = readEntries(hostDirectory, text, raw);
+  bool readable = readEntries(hostDirectory, text, raw, &known);
   if (!readable && errno != EACCES) {
     drop(hostDirectory);
     return nullptr;
@@ -456,9 +512,9 @@ DosFolderPtr DosDirectoryCache::reread(const std::string& hostDirectory,
   folder->opaque = !readable;
   if (readable) {
     // Made apart, so that the raw entries are gone before the names are worked out.
-    Reading reading =
-        sortedReading(signature, std::move(text), std::move(raw), !aliases_.usable());
-    nameEntries(hostDirectory, std::move(reading), aliases_, *folder,
+    Reading reading = sortedReading(signature, std::move(text), std::move(raw),
+                                    !aliases_.usable(), known.text());
+    nameEntries(hostDirectory, std::move(reading), aliases_, std::move(known), *folder,
                 histories_[{signature.device, signature.inode}]);
   }
   keep(hostDirectory, folder);

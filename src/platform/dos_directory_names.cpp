@@ -25,26 +25,54 @@ size_t foldedHashOf(std::string_view text) { return hashOf(dosUpper(std::string(
 
 }  // namespace
 
-DosNameTable::DosNameTable(std::vector<char> hostText,
+namespace {
+
+// Where `name` starts in `text`, if it lies there.
+std::optional<uint32_t> offsetIn(const std::vector<char>& text, std::string_view name) {
+  auto start = reinterpret_cast<uintptr_t>(text.data());
+  auto at = reinterpret_cast<uintptr_t>(name.data());
+  if (text.empty() || at < start || at >= start + text.size()) return std::nullopt;
+  return static_cast<uint32_t>(at - start);
+}
+
+}  // namespace
+
+// Moved vectors keep their buffers, so the views stay valid in the texts kept here.
+DosNameTable::DosNameTable(std::vector<char> hostText, std::vector<char> keptText,
                            const std::vector<std::string_view>& sortedHostNames,
                            const DosNames& dosNames, const std::vector<DosEntryKind>& kinds)
-    : hostText_(std::move(hostText)) {  // a moved vector keeps its buffer: the views hold
+    : hostText_(std::move(hostText)), keptText_(std::move(keptText)) {
+  // Where the kept text holds the DOS name of entry i: right after its host name there,
+  // as the alias kept for it.
+  auto keptDosAt = [&](size_t i) -> std::optional<uint32_t> {
+    const std::string_view host = sortedHostNames[i];
+    auto inKept = offsetIn(keptText_, host);
+    if (!inKept || std::string_view(host.data() + host.size() + 1) != dosNames[i])
+      return std::nullopt;
+    return *inKept + static_cast<uint32_t>(host.size()) + 1;
+  };
   size_t dosBytes = 0;
   for (size_t i = 0; i < sortedHostNames.size(); ++i) {
-    if (dosNames[i] != sortedHostNames[i]) dosBytes += dosNames[i].size();
+    if (dosNames[i] != sortedHostNames[i] && !keptDosAt(i)) dosBytes += dosNames[i].size();
   }
   dosText_.reserve(dosBytes);
   slots_.reserve(sortedHostNames.size());
   for (size_t i = 0; i < sortedHostNames.size(); ++i) {
+    const std::string_view host = sortedHostNames[i];
     Slot slot{};
-    slot.at = static_cast<uint32_t>(sortedHostNames[i].data() - hostText_.data());
-    slot.dosAt = static_cast<uint32_t>(dosText_.size());
-    slot.hostLength = static_cast<uint8_t>(std::min<size_t>(sortedHostNames[i].size(), 255));
+    slot.hostLength = static_cast<uint8_t>(std::min<size_t>(host.size(), 255));
     slot.dosLength = static_cast<uint8_t>(std::min<size_t>(dosNames[i].size(), 255));
-    slot.dosApart = dosNames[i] != sortedHostNames[i];
+    slot.dosApart = dosNames[i] != host;
     slot.kind = kinds[i];
-    if (slot.dosApart) {
+    auto inKept = offsetIn(keptText_, host);
+    slot.at = inKept ? *inKept | kInKept : *offsetIn(hostText_, host);
+    if (!slot.dosApart) {
+      // the host name serves as both
+    } else if (auto kept = keptDosAt(i)) {
+      slot.dosAt = *kept | kInKept;
+    } else {
       std::string_view dos = std::string_view(dosNames[i]).substr(0, slot.dosLength);
+      slot.dosAt = static_cast<uint32_t>(dosText_.size());
       dosText_.insert(dosText_.end(), dos.begin(), dos.end());  // a view needs no NUL
     }
     slots_.push_back(slot);
@@ -58,8 +86,8 @@ DosNameTable::DosNameTable(std::vector<char> hostText,
 
 DosNamedEntry DosNameTable::at(size_t index) const {
   const Slot& slot = slots_[index];
-  const char* host = hostText_.data() + slot.at;
-  const char* dos = slot.dosApart ? dosText_.data() + slot.dosAt : host;
+  const char* host = place(slot.at, hostText_);
+  const char* dos = slot.dosApart ? place(slot.dosAt, dosText_) : host;
   return {std::string_view(host, slot.hostLength), std::string_view(dos, slot.dosLength),
           slot.kind};
 }

@@ -1,7 +1,9 @@
 // The DOS names of one host directory, packed for folders of tens of thousands of
-// files: the host names in the text they were read into, the DOS names that differ from
-// them in a second text (a host name that is its own DOS name serves as both), a small
-// slot per entry, and open hash tables of entry numbers for the lookups.
+// files: the host names in the texts they were read into (the reading's, and the alias
+// store's row, whose names need no second copy), the DOS names that differ from them
+// where the row holds them too or else in a text of their own (a host name that is its
+// own DOS name serves as both), a small slot per entry, and open hash tables of entry
+// numbers for the lookups.
 // Entries come out as views into that text, valid while the names live.
 #pragma once
 
@@ -31,10 +33,13 @@ struct DosNamedEntry {
 // The packed names of one reading, shared with the history that names the next reading.
 class DosNameTable {
  public:
-  // `hostText` holds every host name followed by a NUL; `sortedHostNames` views them
-  // there. The table keeps that text rather than a copy of the names.
-  DosNameTable(std::vector<char> hostText, const std::vector<std::string_view>& sortedHostNames,
-               const DosNames& dosNames, const std::vector<DosEntryKind>& kinds);
+  // `sortedHostNames` view names followed by a NUL in `hostText` or in `keptText`, the
+  // stored form of a folder's aliases (host NUL alias NUL ...), where the alias after a
+  // host name serves as its DOS name when they are the same. The table keeps both texts
+  // rather than a copy of the names.
+  DosNameTable(std::vector<char> hostText, std::vector<char> keptText,
+               const std::vector<std::string_view>& sortedHostNames, const DosNames& dosNames,
+               const std::vector<DosEntryKind>& kinds);
 
   size_t size() const { return slots_.size(); }
   DosNamedEntry at(size_t index) const;
@@ -43,8 +48,9 @@ class DosNameTable {
 
  private:
   // The host name at `at` of the host text, its DOS name at `dosAt` of the DOS text
-  // unless it is the same text. Host names hold at most 255 bytes (NAME_MAX), DOS names
-  // twelve.
+  // unless it is the same text; either place with kInKept lies in the kept text instead.
+  // Host names hold at most 255 bytes (NAME_MAX), DOS names twelve.
+  static constexpr uint32_t kInKept = 0x80000000u;
   struct Slot {
     uint32_t at;
     uint32_t dosAt;
@@ -54,7 +60,12 @@ class DosNameTable {
     DosEntryKind kind;
   };
 
+  const char* place(uint32_t at, const std::vector<char>& own) const {
+    return (at & kInKept ? keptText_ : own).data() + (at & ~kInKept);
+  }
+
   std::vector<char> hostText_;
+  std::vector<char> keptText_;
   std::vector<char> dosText_;
   std::vector<Slot> slots_;
   DosEntryHash byDos_;

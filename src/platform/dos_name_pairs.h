@@ -9,6 +9,7 @@
 #include <initializer_list>
 #include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace zem {
@@ -37,8 +38,16 @@ class DosNamePairs {
   size_t size() const { return starts_.size(); }
   bool empty() const { return starts_.empty(); }
   DosNameGiven operator[](size_t index) const;
+  // The host name alone, found without the DOS name.
+  std::string_view hostName(size_t index) const { return text_.data() + starts_[index]; }
   // The stored form.
   const std::vector<char>& text() const { return text_; }
+  // The stored form taken away, the list left empty: views of the names stay valid with
+  // the text they now lie in.
+  std::vector<char> takeText() && {
+    starts_.clear();
+    return std::move(text_);
+  }
 
   class Iterator {
    public:
