@@ -435,10 +435,22 @@ bool AliasStore::put(sqlite3_stmt* upsert, sqlite3_stmt* erase, const std::strin
   if (statement == upsert && bytes.empty()) {
     sqlite3_bind_zeroblob(statement, 2, 0);  // a NULL would break NOT NULL
   } else if (statement == upsert) {
-    sqlite3_bind_blob(statement, 2, bytes.data(), static_cast<int>(bytes.size()), SQLITE_STATIC);
+    // The pairs are written into the row in place below: bound whole, they would first be
+    // copied into a record of their full size, megabytes for a crowded folder.
+    sqlite3_bind_zeroblob(statement, 2, static_cast<int>(bytes.size()));
   }
   int result = sqlite3_step(statement);
   sqlite3_reset(statement);
+  if (result == SQLITE_DONE && statement == upsert && !bytes.empty()) {
+    const char* table = upsert == upsertSubfolders_ ? "subfolder_aliases" : "folder_aliases";
+    sqlite3_blob* blob = nullptr;
+    result = sqlite3_blob_open(db_, "main", table, "aliases", sqlite3_last_insert_rowid(db_), 1,
+                               &blob);
+    if (result == SQLITE_OK)
+      result = sqlite3_blob_write(blob, bytes.data(), static_cast<int>(bytes.size()), 0);
+    int closed = sqlite3_blob_close(blob);
+    if (result == SQLITE_OK) result = closed == SQLITE_OK ? SQLITE_DONE : closed;
+  }
   if (result == SQLITE_DONE) return true;
   if (!recovered(result, true)) stopWriting(sqlite3_errstr(result));
   return false;
