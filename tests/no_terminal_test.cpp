@@ -14,10 +14,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// As the pty shows it, its line end turned into "\r\n".
+// As the pty shows it, its line ends turned into "\r\n".
 constexpr const char* kNeedsATerminal =
-    "vorireva: needs a terminal of 80 x 50 (or the window: scripts/run.sh --window), "
-    "or VORIREVA_KEYS=FILE for a scripted run.\r\n";
+    "vorireva: needs a terminal of 80 x 50, or the window (zem-shell --window,\r\n"
+    "or scripts/run.sh --window), or VORIREVA_KEYS=FILE for a scripted run.\r\n";
 
 // Every file and folder below the world's root with a hash of its bytes: what a run
 // changed.

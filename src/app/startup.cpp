@@ -29,8 +29,8 @@ namespace {
 
 constexpr int kExitError = 1;
 constexpr const char* kNeedsATerminal =
-    "vorireva: needs a terminal of 80 x 50 (or the window: scripts/run.sh --window), "
-    "or VORIREVA_KEYS=FILE for a scripted run.\n";
+    "vorireva: needs a terminal of 80 x 50, or the window (zem-shell --window,\n"
+    "or scripts/run.sh --window), or VORIREVA_KEYS=FILE for a scripted run.\n";
 
 bool companionFilesPresent(Console& console, FileSystem& files) {
   for (const char* name : {kSettingsFileName, kSwapperProgram}) {
