@@ -61,10 +61,17 @@ FoldedAlias foldedAlias(std::string_view alias) {
   return key;
 }
 
-size_t hashOf(const FoldedAlias& key) {
-  uint64_t mixed = (key[0] ^ (key[1] * 0x9E3779B97F4A7C15ull)) * 0xC2B2AE3D27D4EB4Full;
-  return static_cast<size_t>(mixed ^ (mixed >> 29));
+// Every bit of the word stirred into every other: aliases of one folder share most of
+// their bytes (SONGLO~1.MOD, SONGLO~2.MOD, ...), and the table uses the low bits.
+uint64_t mixed(uint64_t word) {
+  word ^= word >> 33;
+  word *= 0xFF51AFD7ED558CCDull;
+  word ^= word >> 33;
+  word *= 0xC4CEB9FE1A85EC53ull;
+  return word ^ (word >> 33);
 }
+
+size_t hashOf(const FoldedAlias& key) { return static_cast<size_t>(mixed(key[0] ^ mixed(key[1]))); }
 
 // Each alias once into a hash table of pair numbers, rather than all of them sorted: a
 // row may hold 32,767, read while the folder's own names are held too.
@@ -114,9 +121,9 @@ bool syncedToDisk(const std::string& made, std::string& error) {
 
 // A new store is made whole beside its place and linked in, unless another process was
 // first: switching a file that others have open to WAL would fail them. No other process
-// sees the file while it is made, so its steps need no syncs of their own (a kill leaves
-// a file that is never linked in), its tables come in one transaction, and one sync
-// before the link puts it on disk.
+// sees the file while it is made, so its steps need neither journal nor syncs of their
+// own (a kill leaves a file that is never linked in), its tables come in one transaction,
+// and one sync before the link puts it on disk.
 bool createStore(const fs::path& file, std::string& error) {
   std::error_code ignored;  // a folder that cannot be made shows in the open below
   fs::create_directories(file.parent_path(), ignored);
@@ -125,7 +132,8 @@ bool createStore(const fs::path& file, std::string& error) {
   sqlite3* db = nullptr;
   bool ready = sqlite3_open_v2(made.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
                                nullptr) == SQLITE_OK;
-  for (const char* step : {"PRAGMA synchronous=OFF", "PRAGMA journal_mode=WAL", tables.c_str()}) {
+  for (const char* step : {"PRAGMA synchronous=OFF", "PRAGMA journal_mode=OFF", tables.c_str(),
+                           "PRAGMA journal_mode=WAL"}) {
     ready = ready && sqlite3_exec(db, step, nullptr, nullptr, nullptr) == SQLITE_OK;
   }
   if (!ready) error = db ? sqlite3_errmsg(db) : "out of memory";
