@@ -1,5 +1,38 @@
 # One static library per source folder; every *_test.cpp beside the code goes into
 # that folder's test executable, which CTest runs.
+
+# Most of a test file's compile time goes to GoogleTest and the standard headers and to
+# the code they instantiate, again in every file. So they are precompiled once for all
+# test executables (zem_test_program), and a folder's test files are compiled a few at a
+# time in one translation unit: they keep the names in their anonymous namespaces apart
+# from those of their neighbours.
+option(VORIREVA_UNITY "Compile the test files of a folder in batches" ON)
+set(VORIREVA_TEST_BATCH_SIZE 8 CACHE STRING "Test files compiled together in one batch")
+
+# The target that owns the precompiled header; it has to be compiled with the flags of
+# the tests, which is why it links GoogleTest as they do.
+file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/zem_test_headers.cpp CONTENT "")
+add_library(zem_test_headers OBJECT ${CMAKE_BINARY_DIR}/zem_test_headers.cpp)
+target_link_libraries(zem_test_headers PRIVATE GTest::gtest)
+# SDL's flags define _REENTRANT, which the C library's headers look at: every test is
+# compiled with it, so that the one header fits the tests of the window too.
+target_compile_definitions(zem_test_headers PRIVATE _REENTRANT)
+target_precompile_headers(zem_test_headers PRIVATE ${PROJECT_SOURCE_DIR}/cmake/test_headers.h)
+
+# zem_test_program(TARGET [FILE_BY_FILE]): a test executable's share of the above;
+# FILE_BY_FILE for one whose files keep helpers of the same names.
+function(zem_test_program target)
+  cmake_parse_arguments(ARG "FILE_BY_FILE" "" "" ${ARGN})
+  target_precompile_headers(${target} REUSE_FROM zem_test_headers)
+  target_compile_definitions(${target} PRIVATE _REENTRANT)
+  # A precompiled header that does not fit is dropped in silence otherwise.
+  target_compile_options(${target} PRIVATE -Winvalid-pch)
+  if(NOT ARG_FILE_BY_FILE)
+    set_target_properties(${target} PROPERTIES
+      UNITY_BUILD ${VORIREVA_UNITY} UNITY_BUILD_BATCH_SIZE ${VORIREVA_TEST_BATCH_SIZE})
+  endif()
+endfunction()
+
 function(zem_library name)
   cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
@@ -21,6 +54,7 @@ function(zem_library name)
     target_link_libraries(${name}_tests PRIVATE ${name} zem_testing GTest::gtest_main GTest::gmock)
     target_compile_definitions(${name}_tests PRIVATE
       VORIREVA_BUILD_DIR="${CMAKE_BINARY_DIR}" VORIREVA_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+    zem_test_program(${name}_tests)
     gtest_discover_tests(${name}_tests DISCOVERY_MODE PRE_TEST
       PROPERTIES ENVIRONMENT "VORIREVA_BUILD_DIR=${CMAKE_BINARY_DIR};VORIREVA_ALIAS_STORE=${CMAKE_BINARY_DIR}/test-aliases.db")
   endif()

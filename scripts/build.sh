@@ -7,6 +7,11 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc 2>/dev/null || echo 2)
 configure=(cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo)
+# Ninja for a new tree: it keeps every core busy across the targets; a tree made with
+# another generator keeps it.
+if [ ! -e build/CMakeCache.txt ] && command -v ninja >/dev/null; then
+  configure+=(-G Ninja)
+fi
 
 if [ $# -eq 0 ]; then
   "${configure[@]}" >/dev/null
@@ -37,8 +42,14 @@ progress() {
   printf '%s' "$1"
   set +e
   "${@:2}" 2>&1 | tee -a "$log" | while IFS= read -r line; do
-    if [[ "$line" =~ ^\[\ *([0-9]+)%\] ]] && [ "${BASH_REMATCH[1]}" -gt "$percent" ]; then
-      percent=${BASH_REMATCH[1]}
+    now=-1
+    if [[ "$line" =~ ^\[\ *([0-9]+)%\] ]]; then
+      now=${BASH_REMATCH[1]}
+    elif [[ "$line" =~ ^\[([0-9]+)/([0-9]+)\] ]]; then
+      now=$((100 * BASH_REMATCH[1] / BASH_REMATCH[2]))
+    fi
+    if [ "$now" -gt "$percent" ]; then
+      percent=$now
       printf '\r%s: %3d%%' "$1" "$percent"
     fi
   done

@@ -4,6 +4,7 @@ set -euo pipefail
 
 packages=(
   cmake g++ make pkg-config libsqlite3-dev
+  ninja-build mold  # the build: its scheduling and the linker of the test executables
   libgtest-dev libgmock-dev libbenchmark-dev
   libopenmpt-dev libxmp-dev libpulse-dev libasound2-dev libasound2-plugins alsa-utils
   unzip zip arj lhasa

@@ -11,9 +11,14 @@ cd "$root/build"
 ctest --output-on-failure -j "$jobs" --timeout 300
 
 # Unoptimised: with the sanitizers -O2 compiles about four times slower, and the suite
-# runs in under a minute without it.
+# runs in under a minute without it. The benchmarks are left out: they never run there.
 asan="$root/build-asan"
-cmake -S "$root" -B "$asan" -DCMAKE_BUILD_TYPE=Debug -DVORIREVA_SANITIZE=ON >/dev/null
+generator=()
+if [ ! -e "$asan/CMakeCache.txt" ] && command -v ninja >/dev/null; then
+  generator=(-G Ninja)
+fi
+cmake -S "$root" -B "$asan" "${generator[@]}" -DCMAKE_BUILD_TYPE=Debug -DVORIREVA_SANITIZE=ON \
+  -DVORIREVA_BENCHMARKS=OFF >/dev/null
 cmake --build "$asan" -j "$jobs"
 cd "$asan"
 # Undefined behaviour is only reported unless told to stop the program.

@@ -32,7 +32,7 @@ int runLha(const std::string& arguments) {
   return std::system(("lha " + arguments + " >/dev/null 2>&1").c_str());
 }
 
-std::string upper(std::string text) {
+std::string upperCase(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::toupper(c); });
   return text;
 }
@@ -42,7 +42,7 @@ std::map<std::string, std::string> extractedByDosName(const zem::testing::TempDi
   std::map<std::string, std::string> files;
   for (const auto& entry : std::filesystem::directory_iterator(folder.path() / "out")) {
     std::string name = entry.path().filename().string();
-    files[upper(name)] = folder.read("out/" + name);
+    files[upperCase(name)] = folder.read("out/" + name);
   }
   return files;
 }
@@ -62,7 +62,7 @@ TEST(LzhWriter, ArchiveIsTestedAndExtractedByLhaToTheSameBytes) {
   ASSERT_EQ(runLha("xqw=" + target + " " + archive), 0);
   auto extracted = extractedByDosName(folder);
   ASSERT_EQ(extracted.size(), members.size());
-  for (const auto& member : members) EXPECT_EQ(extracted[upper(member.name)], member.data) << member.name;
+  for (const auto& member : members) EXPECT_EQ(extracted[upperCase(member.name)], member.data) << member.name;
 }
 
 TEST(LzhWriter, CorruptedDataFailsLhasCrcTest) {

@@ -14,7 +14,7 @@
 namespace zem {
 namespace {
 
-using Names = std::map<std::string, std::string>;  // host name -> DOS name
+using KeptNames = std::map<std::string, std::string>;  // host name -> DOS name
 
 // A later process reads the names its store keeps from the store's row rather than from
 // the folder: files added since, of long and of 8.3 names, sort in among those, so the
@@ -39,7 +39,7 @@ TEST(DosDirectoryCache, NamesKeptInTheStoreAndNewOnesSortTogetherInHostOrder) {
     testing::TempDir state;
     const auto store = state.path() / "aliases.db";
     for (const auto& name : c.first) music.write(name, name);
-    Names kept;
+    KeptNames kept;
     {
       DosDirectoryCache first(store);
       auto folder = first.folder(music.path().string(), DosDirectoryCache::Use::Listing);

@@ -11,7 +11,7 @@ namespace {
 
 using Pairs = std::vector<std::pair<std::string, std::string>>;
 
-Pairs pairsOf(const DosNamePairs& pairs) {
+Pairs asPairs(const DosNamePairs& pairs) {
   Pairs out;
   for (const auto& given : pairs) out.emplace_back(given.hostName, given.dosName);
   return out;
@@ -24,8 +24,8 @@ TEST(DosNamePairs, PairsBuiltOneByOneReadBackFromTheirStoredText) {
   built.push_back({"c", "C~1"});
   auto read = DosNamePairs::fromText(built.text());
   ASSERT_TRUE(read.has_value());
-  EXPECT_EQ(pairsOf(*read), pairsOf(built));
-  EXPECT_EQ(pairsOf(*read), (Pairs{{"a long name.mod", "ALONGN~1.MOD"},
+  EXPECT_EQ(asPairs(*read), asPairs(built));
+  EXPECT_EQ(asPairs(*read), (Pairs{{"a long name.mod", "ALONGN~1.MOD"},
                                    {"b long name.mod", "BLONGN~1.MOD"},
                                    {"c", "C~1"}}));
   EXPECT_EQ((*read)[2].dosName, "C~1");

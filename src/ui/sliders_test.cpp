@@ -12,9 +12,9 @@ using testing::PanelScreen;
 
 constexpr int kHighlight = 127;    // white on light grey
 constexpr int kTrack = 16 * 7;     // black on light grey, as the track is drawn again
-constexpr int kWhiteOnBlack = 15;
+constexpr int kBrightWhiteOnBlack = 15;
 constexpr int kMarker = 15 + 16 * 3;  // white on cyan
-constexpr int kYellow = 14;
+constexpr int kYellowOnBlack = 14;
 
 std::string blanks(int count) { return std::string(size_t(count), ' '); }
 
@@ -50,19 +50,19 @@ TEST(Sliders, SamplingRateSliderIsDrawnCellForCell) {
     if (wait == 1) {
       const std::string bracket = "\xc3\xc4\xc4\xc4 Mono (8-bit) \xc4\xc4\xc4\xb4";
       EXPECT_EQ(screen.text(46, 3, 41), "\x1b\x1a keys" + blanks(12) + bracket);
-      EXPECT_EQ(screen.attribute(46, 3, 2), kWhiteOnBlack);
+      EXPECT_EQ(screen.attribute(46, 3, 2), kBrightWhiteOnBlack);
       EXPECT_EQ(screen.attribute(46, 5, 5), 11);
       EXPECT_EQ(screen.attribute(46, 10, 17), 12);
-      EXPECT_EQ(screen.attribute(46, 27, 12), kWhiteOnBlack);
+      EXPECT_EQ(screen.attribute(46, 27, 12), kBrightWhiteOnBlack);
       EXPECT_EQ(screen.attribute(46, 39, 5), 12);
       EXPECT_EQ(screen.text(47, 3, 41), std::string(18, '\xdb') + blanks(23));
       EXPECT_EQ(screen.attribute(47, 3, 41), kHighlight);
       EXPECT_EQ(screen.text(48, 3, 41), "Min" + blanks(16) + " 21 " + blanks(15) + "Max");
-      EXPECT_EQ(screen.attribute(48, 22, 4), kYellow);
-      EXPECT_EQ(screen.attribute(48, 41, 3), kWhiteOnBlack);
+      EXPECT_EQ(screen.attribute(48, 22, 4), kYellowOnBlack);
+      EXPECT_EQ(screen.attribute(48, 41, 3), kBrightWhiteOnBlack);
     } else {
       EXPECT_EQ(screen.text(47, 3, 41), std::string(19, '\xdb') + blanks(22));
-      EXPECT_EQ(screen.attribute(47, 3, 19), kWhiteOnBlack);
+      EXPECT_EQ(screen.attribute(47, 3, 19), kBrightWhiteOnBlack);
       EXPECT_EQ(screen.attribute(47, 22, 22), kTrack);
       EXPECT_EQ(screen.text(48, 22, 4), " 22 ");
     }
@@ -93,7 +93,7 @@ TEST(Sliders, SamplingRateStaysWithinFourToFortyFour) {
     EXPECT_EQ(bars.back(), c.stored - 3);
     EXPECT_EQ(screen.waits, int(c.keys.size()));
     EXPECT_EQ(screen.text(21, 71, 7), c.panel);
-    EXPECT_EQ(screen.attribute(21, 71, 7), kYellow);
+    EXPECT_EQ(screen.attribute(21, 71, 7), kYellowOnBlack);
   }
 }
 
@@ -118,7 +118,7 @@ TEST(Sliders, RatesAbove22KHzSwitchStereoOffOnTheFirstFourCards) {
     editItem(screen.console, screen.settings, screen.effects, 15);
     EXPECT_EQ(screen.settings.stereoPlay, c.stereoPlay);
     EXPECT_EQ(screen.text(33, 72, 3), c.stereoPlay == 0 ? "Off" : "On ");
-    EXPECT_EQ(screen.attribute(33, 72, 3), kYellow);
+    EXPECT_EQ(screen.attribute(33, 72, 3), kYellowOnBlack);
   }
 }
 
@@ -147,7 +147,7 @@ TEST(Sliders, StereoPanningGoesToSurroundAndBack) {
           EXPECT_EQ(screen.attribute(47, 21, 16), kHighlight);
           EXPECT_EQ(screen.text(46, 3, 7), "\x1b\x1a keys");
           EXPECT_EQ(screen.text(48, 3, 34), "Left" + blanks(11) + " 0 " + blanks(11) + "Right");
-          EXPECT_EQ(screen.attribute(48, 32, 5), kWhiteOnBlack);
+          EXPECT_EQ(screen.attribute(48, 32, 5), kBrightWhiteOnBlack);
           return;
         }
         // Surround, also after Left on it: the markers together, "Sur" as the value.
@@ -155,7 +155,7 @@ TEST(Sliders, StereoPanningGoesToSurroundAndBack) {
         EXPECT_EQ(screen.attribute(47, 3, 16), kTrack);
         EXPECT_EQ(screen.attribute(47, 19, 2), kMarker);
         EXPECT_EQ(screen.text(48, 18, 3), "Sur");
-        EXPECT_EQ(screen.attribute(48, 18, 3), kYellow);
+        EXPECT_EQ(screen.attribute(48, 18, 3), kYellowOnBlack);
       });
   EXPECT_EQ(stored.stereoPanning, 100);
 
@@ -167,7 +167,7 @@ TEST(Sliders, StereoPanningGoesToSurroundAndBack) {
   editItem(screen.console, screen.settings, screen.effects, 17);
   EXPECT_EQ(screen.settings.stereoPanning, 100);
   EXPECT_EQ(screen.text(23, 71, 6), " 100  ");
-  EXPECT_EQ(screen.attribute(23, 72, 3), kYellow);
+  EXPECT_EQ(screen.attribute(23, 72, 3), kYellowOnBlack);
 }
 
 TEST(Sliders, StereoPanningStopsAtTheWidestAndOpensOnAStep) {
@@ -210,16 +210,16 @@ TEST(Sliders, DefaultVolumeSliderIsDrawnCellForCell) {
   using namespace keys;
   slide(19, withVolume(64), {Left, Enter}, [](PanelScreen& screen, int wait) {
     EXPECT_EQ(screen.text(47, 35, 8), " \x1b\x1a keys");
-    EXPECT_EQ(screen.attribute(47, 36, 2), kWhiteOnBlack);
+    EXPECT_EQ(screen.attribute(47, 36, 2), kBrightWhiteOnBlack);
     EXPECT_EQ(screen.attribute(47, 38, 5), 11);
     if (wait == 1) {
       EXPECT_EQ(screen.text(47, 3, 32), std::string(32, '\xdb'));
       EXPECT_EQ(screen.attribute(47, 3, 32), kHighlight);
       EXPECT_EQ(screen.text(48, 3, 32), "Min" + blanks(12) + " 64 " + blanks(10) + "Max");
-      EXPECT_EQ(screen.attribute(48, 18, 4), kYellow);
+      EXPECT_EQ(screen.attribute(48, 18, 4), kYellowOnBlack);
     } else {
       EXPECT_EQ(screen.text(47, 3, 32), std::string(32, '\xdb'));  // 63 still fills 32
-      EXPECT_EQ(screen.attribute(47, 3, 32), kWhiteOnBlack);
+      EXPECT_EQ(screen.attribute(47, 3, 32), kBrightWhiteOnBlack);
       EXPECT_EQ(screen.text(48, 18, 4), " 63 ");
     }
   });
