@@ -125,9 +125,24 @@ void Console::putCharacter(uint8_t character) {
   }
 }
 
+// As putCharacter for each character, a row's stretch at a time.
 void Console::write(std::string_view text) {
   if (!takenOver_) backend_->streamText(text);
-  for (const char c : text) putCharacter(static_cast<uint8_t>(c));
+  const uint8_t attribute = currentAttribute();
+  for (size_t at = 0; at < text.size();) {
+    if (wrapPending_) newLine();
+    const size_t room = static_cast<size_t>(kColumns - grid_.cursorColumn + 1);
+    const size_t count = std::min(room, text.size() - at);
+    Cell* cell = &grid_.at(grid_.cursorRow, grid_.cursorColumn);
+    for (size_t k = 0; k < count; ++k) cell[k] = Cell{static_cast<uint8_t>(text[at + k]), attribute};
+    at += count;
+    if (count == room) {
+      grid_.cursorColumn = kColumns;  // the last column: the next character wraps
+      wrapPending_ = true;
+    } else {
+      grid_.cursorColumn += static_cast<int>(count);
+    }
+  }
 }
 
 void Console::writeLine(std::string_view text) {

@@ -91,6 +91,42 @@ TEST(ConsoleWrite, WrapsPastColumn80AndKeepsGlyphCodes) {
   EXPECT_EQ(console->cursorColumn(), 3);
 }
 
+// A text is written a row's stretch at a time; it must leave every cell, the cursor and a
+// pending wrap as writing its characters one by one does: ending short of the last
+// column, on it, across several rows and scrolling off the bottom.
+TEST(ConsoleWrite, AWholeTextLeavesTheScreenAsItsCharactersOneByOne) {
+  struct Case {
+    int row, column;
+    size_t length;
+  };
+  const Case cases[] = {{3, 1, 0},   {3, 1, 79},  {3, 1, 80},  {3, 1, 81},  {3, 80, 1},
+                        {3, 80, 2},  {10, 41, 160}, {24, 70, 95}, {25, 1, 80}, {25, 5, 400}};
+  for (const Case& c : cases) {
+    std::string text;
+    for (size_t k = 0; k < c.length; ++k) text += static_cast<char>('!' + k % 90);
+    auto whole = consoleTyping({});
+    auto single = consoleTyping({});
+    for (Console* console : {whole.get(), single.get()}) {
+      console->moveTo(1, 1);
+      console->write("top row");
+      console->setColours(14, 1);
+      console->moveTo(c.row, c.column);
+    }
+    whole->write(text);
+    for (char character : text) single->write(std::string_view(&character, 1));
+    for (Console* console : {whole.get(), single.get()}) console->write("#");  // a pending wrap
+    const std::string what = std::to_string(c.row) + "," + std::to_string(c.column) + " + " +
+                             std::to_string(c.length);
+    for (int row = 1; row <= 25; ++row) {
+      ASSERT_EQ(rowText(*whole, row), rowText(*single, row)) << what << ", row " << row;
+      for (int column = 1; column <= 80; ++column)
+        ASSERT_EQ(whole->cellAttribute(row, column), single->cellAttribute(row, column)) << what;
+    }
+    EXPECT_EQ(whole->cursorRow(), single->cursorRow()) << what;
+    EXPECT_EQ(whole->cursorColumn(), single->cursorColumn()) << what;
+  }
+}
+
 TEST(ConsoleWrite, FullRowThenLineEndAdvancesOneRow) {
   auto console = consoleTyping({});
   console->writeLine(std::string(80, 'x'));
