@@ -33,9 +33,11 @@ constexpr std::array<TitleRule, 9> kTitleRules = {{
 }};
 constexpr TitleRule kDefaultRule = {"", 0, 20};  // MOD, NST and the straddling tails
 
+// Every rule's tail has three characters, compared in place: this runs for every file.
 const TitleRule& ruleFor(std::string_view tail) {
+  if (tail.size() != 3) return kDefaultRule;
   for (const auto& rule : kTitleRules) {
-    if (rule.tail == tail) return rule;
+    if (rule.tail[0] == tail[0] && rule.tail[1] == tail[1] && rule.tail[2] == tail[2]) return rule;
   }
   return kDefaultRule;
 }
