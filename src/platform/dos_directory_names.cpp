@@ -51,9 +51,11 @@ DosNameTable::DosNameTable(std::vector<char> hostText, std::vector<char> keptTex
       return std::nullopt;
     return *inKept + static_cast<uint32_t>(host.size()) + 1;
   };
+  // Room for every DOS name apart; what the kept text holds is never written there, and
+  // the room left over is given back below.
   size_t dosBytes = 0;
   for (size_t i = 0; i < sortedHostNames.size(); ++i) {
-    if (dosNames[i] != sortedHostNames[i] && !keptDosAt(i)) dosBytes += dosNames[i].size();
+    if (dosNames[i] != sortedHostNames[i]) dosBytes += dosNames[i].size();
   }
   dosText_.reserve(dosBytes);
   slots_.reserve(sortedHostNames.size());
@@ -68,7 +70,7 @@ DosNameTable::DosNameTable(std::vector<char> hostText, std::vector<char> keptTex
     slot.at = inKept ? *inKept | kInKept : *offsetIn(hostText_, host);
     if (!slot.dosApart) {
       // the host name serves as both
-    } else if (auto kept = keptDosAt(i)) {
+    } else if (auto kept = inKept ? keptDosAt(i) : std::nullopt) {
       slot.dosAt = *kept | kInKept;
     } else {
       std::string_view dos = std::string_view(dosNames[i]).substr(0, slot.dosLength);
@@ -77,6 +79,7 @@ DosNameTable::DosNameTable(std::vector<char> hostText, std::vector<char> keptTex
     }
     slots_.push_back(slot);
   }
+  if (dosText_.size() < dosText_.capacity()) dosText_.shrink_to_fit();
   byDos_ = DosEntryHash(slots_.size());
   for (uint32_t i = 0; i < slots_.size(); ++i) {
     auto name = at(i).dosName;
