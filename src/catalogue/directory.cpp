@@ -75,7 +75,7 @@ bool folderHoldsAFile(const std::string& dir, FileSystem& files, CommandRunner& 
   if (auto header = files.readHeader(*scratch, 0)) {
     length = header->length;
   } else {
-    files.writeFile(*scratch, "");  // so that "del" always finds it
+    files.writeTransientFile(*scratch, "");  // so that "del" always finds it
   }
   commands.runCommand("del " + *scratch);
   return length != 0;

@@ -246,6 +246,14 @@ struct DosFileSystem::Impl {
     lastRead = {};
   }
 
+  bool write(const std::string& path, const std::string& bytes, Flush flush) {
+    auto target = resolveNew(path);
+    if (!target) return false;
+    bool written = replaceFileAtomically(*target, bytes, flush);
+    changed(hostParentOf(*target));
+    return written;
+  }
+
   static bool isPlainFile(const DosFolder& folder, const DosNamedEntry& entry) {
     if (entry.hostName.front() == '.') return false;
     if (entry.kind == DosEntryKind::File) return true;
@@ -458,11 +466,11 @@ std::optional<std::string> DosFileSystem::readFile(const std::string& path) {
 }
 
 bool DosFileSystem::writeFile(const std::string& path, const std::string& bytes) {
-  auto target = impl_->resolveNew(path);
-  if (!target) return false;
-  bool written = replaceFileAtomically(*target, bytes);
-  impl_->changed(hostParentOf(*target));
-  return written;
+  return impl_->write(path, bytes, Flush::ToDisk);
+}
+
+bool DosFileSystem::writeTransientFile(const std::string& path, const std::string& bytes) {
+  return impl_->write(path, bytes, Flush::Later);
 }
 
 // A regular file of a folder read before goes through that folder's reading, which stays

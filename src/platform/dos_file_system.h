@@ -64,6 +64,7 @@ class DosFileSystem : public FileSystem {
   std::optional<std::string> readFile(const std::string& path) override;
   std::unique_ptr<FolderReader> openFolder(const std::string& directory) override;
   bool writeFile(const std::string& path, const std::string& bytes) override;
+  bool writeTransientFile(const std::string& path, const std::string& bytes) override;
   bool removeFile(const std::string& path) override;
   bool createDirectory(const std::string& path) override;
   bool removeDirectory(const std::string& path) override;

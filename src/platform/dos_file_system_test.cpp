@@ -262,17 +262,22 @@ TEST_F(DosFileSystemTest, NewEntriesKeepTheNameAsWritten) {
   EXPECT_FALSE(fs::exists(temp.path() / "NewDir"));
 }
 
+// Also a file written to be removed at once, which skips only the syncs.
 TEST_F(DosFileSystemTest, WrittenFilesAreSeenAtOnceAndTempFilesNever) {
   WorkingDirectory inside(temp.path());
-  EXPECT_FALSE(dos.fileExists("HI"));
-  EXPECT_TRUE(dos.listPlainFiles("*.*").empty());
-  ASSERT_TRUE(dos.writeFile("HI", "\r\n"));
-  EXPECT_TRUE(dos.fileExists("HI"));
-  EXPECT_EQ(dos.listPlainFiles("*.*"), (Names{"HI"}));
-  EXPECT_EQ(dos.readHeader("hi", 26)->length, 2);
-  ASSERT_TRUE(dos.removeFile("HI"));
-  EXPECT_FALSE(dos.fileExists("HI"));
-  EXPECT_TRUE(fs::is_empty(temp.path()));
+  using Write = bool (DosFileSystem::*)(const std::string&, const std::string&);
+  for (Write write : {&DosFileSystem::writeFile, &DosFileSystem::writeTransientFile}) {
+    SCOPED_TRACE(write == &DosFileSystem::writeFile ? "kept" : "transient");
+    EXPECT_FALSE(dos.fileExists("HI"));
+    EXPECT_TRUE(dos.listPlainFiles("*.*").empty());
+    ASSERT_TRUE((dos.*write)("HI", "\r\n"));
+    EXPECT_TRUE(dos.fileExists("HI"));
+    EXPECT_EQ(dos.listPlainFiles("*.*"), (Names{"HI"}));
+    EXPECT_EQ(dos.readHeader("hi", 26)->length, 2);
+    ASSERT_TRUE(dos.removeFile("HI"));
+    EXPECT_FALSE(dos.fileExists("HI"));
+    EXPECT_TRUE(fs::is_empty(temp.path()));
+  }
 }
 
 // Ends the test's lower file-size limit and the signal it raises.

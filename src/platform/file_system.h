@@ -91,6 +91,11 @@ class FileSystem {
   // Replaces the file with `bytes`: written beside it, then renamed over it, so a failure
   // leaves the old file. False on failure.
   virtual bool writeFile(const std::string& path, const std::string& bytes) = 0;
+  // The same for a file that is removed again at once: nothing waits for it to reach the
+  // disk.
+  virtual bool writeTransientFile(const std::string& path, const std::string& bytes) {
+    return writeFile(path, bytes);
+  }
   virtual bool removeFile(const std::string& path) = 0;
 
   virtual bool createDirectory(const std::string& path) = 0;
