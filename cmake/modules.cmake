@@ -1,12 +1,14 @@
 # One static library per source folder; every *_test.cpp beside the code goes into
 # that folder's test executable, which CTest runs.
 
-# Most of a test file's compile time goes to GoogleTest and the standard headers and to
-# the code they instantiate, again in every file. So they are precompiled once for all
-# test executables (zem_test_program), and a folder's test files are compiled a few at a
-# time in one translation unit: they keep the names in their anonymous namespaces apart
-# from those of their neighbours.
-option(VORIREVA_UNITY "Compile the test files of a folder in batches" ON)
+# Most of a file's compile time goes to the headers it includes and to the code they
+# instantiate, again in every file. So the files of a folder are compiled a few at a time
+# in one translation unit, and GoogleTest and the standard headers are precompiled once
+# for all test executables (zem_test_program). The files of a folder keep the names in
+# their anonymous namespaces apart from those of their neighbours; a folder whose files
+# share such names is compiled FILE_BY_FILE.
+option(VORIREVA_UNITY "Compile the files of a folder in batches" ON)
+set(VORIREVA_BATCH_SIZE 6 CACHE STRING "Library files compiled together in one batch")
 set(VORIREVA_TEST_BATCH_SIZE 8 CACHE STRING "Test files compiled together in one batch")
 
 # The target that owns the precompiled header; it has to be compiled with the flags of
@@ -34,7 +36,7 @@ function(zem_test_program target)
 endfunction()
 
 function(zem_library name)
-  cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
+  cmake_parse_arguments(ARG "FILE_BY_FILE" "" "DEPENDS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
   if(tests)
@@ -42,6 +44,10 @@ function(zem_library name)
   endif()
   if(sources)
     add_library(${name} STATIC ${sources})
+    if(NOT ARG_FILE_BY_FILE)
+      set_target_properties(${name} PROPERTIES
+        UNITY_BUILD ${VORIREVA_UNITY} UNITY_BUILD_BATCH_SIZE ${VORIREVA_BATCH_SIZE})
+    endif()
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
     target_link_libraries(${name} PUBLIC ${ARG_DEPENDS})
   else()

@@ -10,7 +10,7 @@ namespace zem {
 
 namespace {
 
-constexpr int kColumns = ScreenGrid::kColumns;
+constexpr int kGridColumns = ScreenGrid::kColumns;
 constexpr const char* kClearScreen = "\x1b[0m\x1b[H\x1b[2J";
 constexpr const char* kHideCursor = "\x1b[?25l";
 constexpr const char* kShowCursor = "\x1b[?25h";
@@ -22,7 +22,7 @@ constexpr int kRowsForScroll = 3;
 
 int matchingCells(const ScreenGrid& shown, int shownRow, const ScreenGrid& grid, int row) {
   int same = 0;
-  for (int column = 1; column <= kColumns; ++column) {
+  for (int column = 1; column <= kGridColumns; ++column) {
     same += shown.at(shownRow, column) == grid.at(row, column);
   }
   return same;
@@ -31,7 +31,7 @@ int matchingCells(const ScreenGrid& shown, int shownRow, const ScreenGrid& grid,
 int changedRows(const ScreenGrid& shown, const ScreenGrid& grid) {
   int changed = 0;
   for (int row = 1; row <= grid.rows; ++row) {
-    changed += matchingCells(shown, row, grid, row) < kColumns;
+    changed += matchingCells(shown, row, grid, row) < kGridColumns;
   }
   return changed;
 }
@@ -82,7 +82,7 @@ std::string scrollSequence(int top, int bottom, int shift) {
 // Rows top to bottom of `cells` as a scroll leaves them; the uncovered row keeps its old
 // cells.
 void shiftRows(ScreenGrid& cells, int top, int bottom, int shift) {
-  const auto rowStart = [&](int row) { return cells.cells.begin() + (row - 1) * kColumns; };
+  const auto rowStart = [&](int row) { return cells.cells.begin() + (row - 1) * kGridColumns; };
   if (shift > 0) {
     std::copy(rowStart(top + 1), rowStart(bottom + 1), rowStart(top));
   } else {
@@ -105,7 +105,7 @@ void TerminalRenderer::drawCell(std::string& out, Terminal& terminal, int row, i
   terminal.cells.at(row, column) = cell;
   terminal.row = row;
   // After the last column terminals differ on where the cursor stands.
-  terminal.column = column < kColumns ? column + 1 : 0;
+  terminal.column = column < kGridColumns ? column + 1 : 0;
 }
 
 // To the next changed cell: over the unchanged cells before it when writing them again
@@ -139,7 +139,7 @@ std::string TerminalRenderer::changes(Terminal& terminal, const ScreenGrid& grid
   std::string out;
   for (int row = 1; row <= grid.rows; ++row) {
     const bool known = terminal.rowKnown[std::size_t(row - 1)];
-    for (int column = 1; column <= kColumns; ++column) {
+    for (int column = 1; column <= kGridColumns; ++column) {
       const Cell cell = grid.at(row, column);
       if (known && terminal.cells.at(row, column) == cell) continue;
       reach(out, terminal, grid, row, column);
@@ -207,7 +207,7 @@ void TerminalRenderer::placeCursor(std::string& out, const ScreenGrid& grid) {
 
 void TerminalRenderer::clear(int rows) {
   terminal_.cells.rows = rows;
-  terminal_.cells.cells.assign(std::size_t(rows * kColumns), Cell{});
+  terminal_.cells.cells.assign(std::size_t(rows * kGridColumns), Cell{});
   terminal_.rowKnown.assign(std::size_t(rows), false);
   terminal_.attribute = -1;
   terminal_.row = 1;

@@ -47,7 +47,7 @@ constexpr const char* kSchema =
     "CREATE TRIGGER IF NOT EXISTS folder_aliases_removed AFTER DELETE ON folder_aliases "
     "BEGIN DELETE FROM subfolder_aliases WHERE path = OLD.path; END";
 
-char upperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+char foldedLetter(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 // An alias of at most 12 bytes (as pairs read from a row hold) upper-cased into 16, NUL
 // padded: names hold no NUL, so two keys are equal exactly when the aliases are alike.
@@ -55,7 +55,7 @@ using FoldedAlias = std::array<uint64_t, 2>;
 
 FoldedAlias foldedAlias(std::string_view alias) {
   char bytes[sizeof(FoldedAlias)] = {};
-  for (size_t i = 0; i < std::min(alias.size(), sizeof bytes); ++i) bytes[i] = upperAscii(alias[i]);
+  for (size_t i = 0; i < std::min(alias.size(), sizeof bytes); ++i) bytes[i] = foldedLetter(alias[i]);
   FoldedAlias key;
   std::memcpy(key.data(), bytes, sizeof key);
   return key;

@@ -11,12 +11,12 @@ namespace {
 
 size_t hashOf(std::string_view text) { return std::hash<std::string_view>()(text); }
 
-char upperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+char upperLetter(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 bool sameIgnoringCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i) {
-    if (upperAscii(a[i]) != upperAscii(b[i])) return false;
+    if (upperLetter(a[i]) != upperLetter(b[i])) return false;
   }
   return true;
 }

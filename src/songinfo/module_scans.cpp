@@ -16,7 +16,7 @@ constexpr int16_t kOrderListBytes = 101;
 constexpr uint8_t kEndOfSong = 99;
 
 constexpr int64_t kWindowStart = 49;
-constexpr size_t kWindowBytes = 8000;
+constexpr size_t kScanWindowBytes = 8000;
 
 }  // namespace
 
@@ -38,7 +38,7 @@ int16_t scanOrderList(ModuleBytes& bytes) {
 }
 
 int16_t s3mFirstMarker(ModuleBytes& bytes) {
-  const std::string window = bytes.readBlockAt(kWindowStart, kWindowBytes);
+  const std::string window = bytes.readBlockAt(kWindowStart, kScanWindowBytes);
   const size_t found = window.find("SCR");
   if (found == std::string::npos) return static_cast<int16_t>(kWindowStart);
   return static_cast<int16_t>(kWindowStart + static_cast<int64_t>(found) + 1);
