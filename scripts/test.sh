@@ -12,12 +12,15 @@ ctest --output-on-failure -j "$jobs" --timeout 300
 
 # Unoptimised: with the sanitizers -O2 compiles about four times slower, and the suite
 # runs in under a minute without it. The benchmarks are left out: they never run there.
+# A new tree is built with clang where it is installed (the fuzz targets need it anyway):
+# with the sanitizers it compiles in half the time g++ takes, and reports the same faults.
 asan="$root/build-asan"
-generator=()
-if [ ! -e "$asan/CMakeCache.txt" ] && command -v ninja >/dev/null; then
-  generator=(-G Ninja)
+new_tree=()
+if [ ! -e "$asan/CMakeCache.txt" ]; then
+  command -v ninja >/dev/null && new_tree+=(-G Ninja)
+  command -v clang++ >/dev/null && new_tree+=(-DCMAKE_CXX_COMPILER=clang++)
 fi
-cmake -S "$root" -B "$asan" "${generator[@]}" -DCMAKE_BUILD_TYPE=Debug -DVORIREVA_SANITIZE=ON \
+cmake -S "$root" -B "$asan" "${new_tree[@]}" -DCMAKE_BUILD_TYPE=Debug -DVORIREVA_SANITIZE=ON \
   -DVORIREVA_BENCHMARKS=OFF >/dev/null
 cmake --build "$asan" -j "$jobs"
 cd "$asan"

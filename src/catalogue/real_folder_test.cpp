@@ -108,9 +108,12 @@ TEST(RealFolder, TwoShellsTestingAtOnceKeepTheirOwnScratchFiles) {
   DosFileSystem otherFiles{std::map<char, fs::path>{{'C', first.temp.path()}}};
   PlainTerminalHost otherTerminal;
   Interpreter other{otherFiles, otherTerminal};
-  for (const auto& [secondTests, exists] :
+  // The lambdas below take the path through a plain reference: clang 14 cannot capture
+  // a structured binding.
+  for (const auto& [probe, exists] :
        std::vector<std::pair<std::string, bool>>{{"C:\\MISSING\\", false},
                                                  {"C:\\MODS\\", true}}) {
+    const std::string& secondTests = probe;
     SCOPED_TRACE(secondTests);
     InterleavedRunner firstRunner(first.interpreter);
     InterleavedRunner secondRunner(other);
