@@ -2,8 +2,8 @@
 
 #include <cstdio>
 #include <fstream>
-#include <iterator>
 #include <random>
+#include <sstream>
 #include <stdexcept>
 
 namespace zem::testing {
@@ -43,7 +43,11 @@ std::filesystem::path TempDir::write(const std::string& relative,
 
 std::string TempDir::read(const std::string& relative) const {
   std::ifstream in(path_ / relative, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  // A buffer at a time: tests read programs of many megabytes, which one character at a
+  // time take minutes in the sanitizer build.
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return std::move(bytes).str();
 }
 
 }  // namespace zem::testing
