@@ -20,6 +20,10 @@ target_link_libraries(zem_test_headers PRIVATE GTest::gtest)
 # compiled with it, so that the one header fits the tests of the window too.
 target_compile_definitions(zem_test_headers PRIVATE _REENTRANT)
 target_precompile_headers(zem_test_headers PRIVATE ${PROJECT_SOURCE_DIR}/cmake/test_headers.h)
+# The test code itself is compiled unoptimised, in a third of the time -O2 takes; the code
+# it tests keeps the build's optimisation. The header above has to be compiled alike.
+set(VORIREVA_TEST_OPTIMISATION -O0 CACHE STRING "The optimisation of the test files")
+target_compile_options(zem_test_headers PRIVATE ${VORIREVA_TEST_OPTIMISATION})
 
 # zem_test_program(TARGET [FILE_BY_FILE]): a test executable's share of the above;
 # FILE_BY_FILE for one whose files keep helpers of the same names.
@@ -28,7 +32,7 @@ function(zem_test_program target)
   target_precompile_headers(${target} REUSE_FROM zem_test_headers)
   target_compile_definitions(${target} PRIVATE _REENTRANT)
   # A precompiled header that does not fit is dropped in silence otherwise.
-  target_compile_options(${target} PRIVATE -Winvalid-pch)
+  target_compile_options(${target} PRIVATE -Winvalid-pch ${VORIREVA_TEST_OPTIMISATION})
   if(NOT ARG_FILE_BY_FILE)
     set_target_properties(${target} PROPERTIES
       UNITY_BUILD ${VORIREVA_UNITY} UNITY_BUILD_BATCH_SIZE ${VORIREVA_TEST_BATCH_SIZE})
