@@ -39,7 +39,12 @@ progress() {
     return
   fi
   local percent=0 status
-  printf '%s' "$1"
+  # The line must not wrap, or each update would leave a line behind.
+  local width label
+  width=$(tput cols 2>/dev/null || echo 80)
+  label=$1
+  [ ${#label} -gt $((width - 7)) ] && label="${label:0:$((width - 10))}..."
+  printf '%s' "$label"
   set +e
   "${@:2}" 2>&1 | tee -a "$log" | while IFS= read -r line; do
     now=-1
@@ -50,7 +55,7 @@ progress() {
     fi
     if [ "$now" -gt "$percent" ]; then
       percent=$now
-      printf '\r%s: %3d%%' "$1" "$percent"
+      printf '\r%s: %3d%%' "$label" "$percent"
     fi
   done
   status=${PIPESTATUS[0]}
