@@ -22,6 +22,7 @@
 #include <thread>
 #include <vector>
 
+#include "long_name_songs.h"
 #include "catalogue/directory.h"
 #include "catalogue/titles.h"
 #include "config/player_settings.h"
@@ -47,16 +48,6 @@ using SongName = std::string (*)(int k);
 std::string shortName(int k) {
   char name[16];
   std::snprintf(name, sizeof name, "S%07d.MOD", k);
-  return name;
-}
-// Long names that differ from their first letters on, as a collection of titles does.
-std::string longName(int k) {
-  static const char* const kWords[] = {"Amber", "Blue",  "Crystal", "Dawn",  "Echo",
-                                       "Frost", "Golden", "Harbour", "Iron",  "Jade",
-                                       "Kite",  "Lunar", "Marble",  "Night", "Ocean"};
-  char name[64];
-  std::snprintf(name, sizeof name, "%s %s tune %05d.mod", kWords[k % 15], kWords[k / 15 % 15],
-                k);
   return name;
 }
 std::string alikeName(int k) {
@@ -185,7 +176,7 @@ int main() {
   };
   const std::vector<int> allCounts = {1000, 10000, 32767};
   const Kind kinds[] = {{"8.3 names", shortName, modBytes, allCounts},
-                        {"long names", longName, modBytes, allCounts},
+                        {"long names", zem::bench::longSongName, modBytes, allCounts},
                         {"long names that begin alike", alikeName, modBytes, allCounts},
                         {"XM and IT, 8.3 names", laterName, laterBytes, {10000}}};
   std::printf("warm load against list + open/fstat/read/close, best of 9 to 40\n");

@@ -4,15 +4,14 @@
 // first gets a store path of its own each round (a new store, made by that run), the
 // second the store the first one left. Runs alternate (new, kept, new, kept, ...) and
 // each side's median counts. Goal: a ratio of at most 1.2.
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "long_name_songs.h"
 #include "median.h"
+#include "paired_figures.h"
 #include "shell_child.h"
 
 namespace fs = std::filesystem;
@@ -33,18 +32,9 @@ double listingMs(const ShellWorld& world, const fs::path& store) {
   return run.milliseconds;
 }
 
-struct Figure {
-  double first = 0;
-  double second = 0;
-  double ratio() const { return first / second; }
-};
-
-Figure measure(int count) {
+zem::bench::PairedFigure measure(int count) {
   ShellWorld world;
   zem::bench::writeLongNameSongs(world, "MODS", count);
-  // A folder changed within the last two seconds is read again at every listing; a
-  // user's folder is older than that.
-  std::this_thread::sleep_for(std::chrono::milliseconds(2100));
   zem::testing::TempDir stores;
   auto storeOf = [&](int round) {
     return stores.path() / std::to_string(round) / "aliases.db";
@@ -65,16 +55,6 @@ int main() {
   std::printf("first listing with a new store against the next with the aliases kept,\n"
               "medians of %d pairs, milliseconds (goal <= %.1f)\n",
               kPairs, kGoal);
-  std::printf("%8s %10s %10s %7s\n", "files", "first", "second", "ratio");
-  int over = 0;
-  for (int count : {1000, 10000}) {
-    Figure figure = measure(count);
-    bool fits = figure.ratio() <= kGoal;
-    over += fits ? 0 : 1;
-    std::printf("%8d %10.2f %10.2f %7.2f%s\n", count, figure.first, figure.second,
-                figure.ratio(), fits ? "" : "  over the goal");
-    std::fflush(stdout);
-  }
-  std::printf("%d of 2 ratios over the goal\n", over);
+  zem::bench::printPairedRows("files", "first", "second", kGoal, {1000, 10000}, measure);
   return 0;
 }

@@ -15,11 +15,11 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 #include "long_name_songs.h"
 #include "median.h"
+#include "paired_figures.h"
 
 using zem::testing::ShellWorld;
 
@@ -110,18 +110,9 @@ double lsMs(const ShellWorld& world) {
   return millisecondsSince(start);
 }
 
-struct Figure {
-  double shell = 0;
-  double ls = 0;
-  double ratio() const { return shell / ls; }
-};
-
-Figure measure(int count) {
+zem::bench::PairedFigure measure(int count) {
   ShellWorld world;
   zem::bench::writeLongNameSongs(world, "MODS", count);
-  // A folder changed within the last two seconds is read again at every listing; a
-  // user's folder is older than that.
-  std::this_thread::sleep_for(std::chrono::milliseconds(2100));
   shellFirstScreenMs(world);  // keeps the aliases; pages and programs in memory
   lsMs(world);
   std::vector<double> shell, ls;
@@ -138,16 +129,6 @@ int main() {
   std::printf("first full screen in a pty of 80 x 50 against ls of the folder, long names,\n"
               "aliases kept, medians of %d pairs, milliseconds (goal <= %.1f)\n",
               kPairs, kGoal);
-  std::printf("%8s %10s %10s %7s\n", "songs", "shell", "ls", "ratio");
-  int over = 0;
-  for (int count : {1000, 10000}) {
-    Figure figure = measure(count);
-    bool fits = figure.ratio() <= kGoal;
-    over += fits ? 0 : 1;
-    std::printf("%8d %10.2f %10.2f %7.2f%s\n", count, figure.shell, figure.ls, figure.ratio(),
-                fits ? "" : "  over the goal");
-    std::fflush(stdout);
-  }
-  std::printf("%d of 2 ratios over the goal\n", over);
+  zem::bench::printPairedRows("songs", "shell", "ls", kGoal, {1000, 10000}, measure);
   return 0;
 }

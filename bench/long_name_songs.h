@@ -2,8 +2,10 @@
 // needs a DOS alias, and the names differ from their first letters on.
 #pragma once
 
+#include <chrono>
 #include <cstdio>
 #include <string>
+#include <thread>
 
 #include "../tests/shell_run.h"
 
@@ -19,7 +21,9 @@ inline std::string longSongName(int k) {
   return name;
 }
 
-// `count` songs in the world's `folder`, each with its title in the header.
+// `count` songs in the world's `folder`, each with its title in the header. A folder
+// changed within the last two seconds is read again at every listing, and a user's folder
+// is older than that: the writer waits until this one is too.
 inline void writeLongNameSongs(const zem::testing::ShellWorld& world, const std::string& folder,
                                int count) {
   for (int k = 1; k <= count; ++k) {
@@ -27,6 +31,7 @@ inline void writeLongNameSongs(const zem::testing::ShellWorld& world, const std:
     bytes.resize(1100 + k % 200, '\0');
     world.write(folder + "/" + longSongName(k), bytes);
   }
+  std::this_thread::sleep_for(std::chrono::milliseconds(2100));
 }
 
 }  // namespace zem::bench
