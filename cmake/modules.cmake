@@ -25,18 +25,14 @@ target_precompile_headers(zem_test_headers PRIVATE ${PROJECT_SOURCE_DIR}/cmake/t
 set(VORIREVA_TEST_OPTIMISATION -O0 CACHE STRING "The optimisation of the test files")
 target_compile_options(zem_test_headers PRIVATE ${VORIREVA_TEST_OPTIMISATION})
 
-# zem_test_program(TARGET [FILE_BY_FILE]): a test executable's share of the above;
-# FILE_BY_FILE for one whose files keep helpers of the same names.
+# zem_test_program(TARGET): a test executable's share of the above.
 function(zem_test_program target)
-  cmake_parse_arguments(ARG "FILE_BY_FILE" "" "" ${ARGN})
   target_precompile_headers(${target} REUSE_FROM zem_test_headers)
   target_compile_definitions(${target} PRIVATE _REENTRANT)
   # A precompiled header that does not fit is dropped in silence otherwise.
   target_compile_options(${target} PRIVATE -Winvalid-pch ${VORIREVA_TEST_OPTIMISATION})
-  if(NOT ARG_FILE_BY_FILE)
-    set_target_properties(${target} PROPERTIES
-      UNITY_BUILD ${VORIREVA_UNITY} UNITY_BUILD_BATCH_SIZE ${VORIREVA_TEST_BATCH_SIZE})
-  endif()
+  set_target_properties(${target} PROPERTIES
+    UNITY_BUILD ${VORIREVA_UNITY} UNITY_BUILD_BATCH_SIZE ${VORIREVA_TEST_BATCH_SIZE})
 endfunction()
 
 function(zem_library name)

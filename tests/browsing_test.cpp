@@ -7,7 +7,7 @@
 #include "shell_run.h"
 #include "song_folders.h"
 
-namespace zem::testing {
+namespace zem::testing::browsing_test {
 namespace {
 
 TEST(MainScreen, FrameAndPanelShowTheSettings) {
@@ -282,9 +282,9 @@ TEST(Quit, KeysRunningOutEndWithStatusThree) {
 }
 
 }  // namespace
-}  // namespace zem::testing
+}  // namespace zem::testing::browsing_test
 
-namespace zem::testing {
+namespace zem::testing::browsing_test {
 namespace {
 
 std::string stateFile(const std::string& path, bool archive) {
@@ -318,4 +318,4 @@ TEST(SwapState, EscLeavesARestoredArchiveViewThenQuits) {
 }
 
 }  // namespace
-}  // namespace zem::testing
+}  // namespace zem::testing::browsing_test

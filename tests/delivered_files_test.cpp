@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+namespace zem::testing::delivered_files_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -63,3 +64,4 @@ TEST(DeliveredFiles, TheGuidesAreDosTextOf80Columns) {
 }
 
 }  // namespace
+}  // namespace zem::testing::delivered_files_test

@@ -16,7 +16,7 @@
 #include "demo/demo_songs.h"
 #include "shell_run.h"
 
-namespace zem::testing {
+namespace zem::testing::files_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -517,4 +517,4 @@ TEST(Files, AnArchiveLargerThanTheFreeSpaceIsNotExtracted) {
 }
 
 }  // namespace
-}  // namespace zem::testing
+}  // namespace zem::testing::files_test

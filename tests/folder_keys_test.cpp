@@ -10,7 +10,7 @@
 #include "shell_run.h"
 #include "song_folders.h"
 
-namespace zem::testing {
+namespace zem::testing::folder_keys_test {
 namespace {
 
 std::string messageLine(const ScreenDump& screen) { return screen.textAt(46, 3, 41); }
@@ -213,4 +213,4 @@ TEST(NewDirectoryReply, UpBringsBackTheFoldersOfEarlierRuns) {
 }
 
 }  // namespace
-}  // namespace zem::testing
+}  // namespace zem::testing::folder_keys_test

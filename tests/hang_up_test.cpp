@@ -7,7 +7,7 @@
 #include "demo/demo_songs.h"
 #include "pty_shell.h"
 
-namespace zem::testing {
+namespace zem::testing::hang_up_test {
 namespace {
 
 constexpr std::size_t kSoundCardOffset = 0;
@@ -89,4 +89,4 @@ TEST(HangUp, NothingOfAProgramRunIsLeftRunning) {
 }
 
 }  // namespace
-}  // namespace zem::testing
+}  // namespace zem::testing::hang_up_test

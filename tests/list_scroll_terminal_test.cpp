@@ -14,7 +14,7 @@
 #include "shell_run.h"
 #include "tmux_session.h"
 
-namespace zem::testing {
+namespace zem::testing::list_scroll_terminal_test {
 namespace {
 
 constexpr int kSongs = 100;
@@ -224,4 +224,4 @@ TEST(ListScrollTerminal, PaneShowsTheGridAfterEveryPageMove) {
 }
 
 }  // namespace
-}  // namespace zem::testing
+}  // namespace zem::testing::list_scroll_terminal_test

@@ -10,7 +10,7 @@
 #include "shell_run.h"
 #include "testing/held_write_lock.h"
 
-namespace zem::testing {
+namespace zem::testing::locked_aliases_test {
 namespace {
 
 // A MOD file whose header starts with the title.
@@ -66,4 +66,4 @@ TEST(KeptAliases, ALockedStoreShowsTheAliasesAnEarlierRunKept) {
 }
 
 }  // namespace
-}  // namespace zem::testing
+}  // namespace zem::testing::locked_aliases_test

@@ -9,7 +9,7 @@
 #include "pty_shell.h"
 #include "song_folders.h"
 
-namespace zem::testing {
+namespace zem::testing::no_terminal_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -63,4 +63,4 @@ TEST(NoTerminal, SaysWhatItNeedsAndTouchesNothing) {
 }
 
 }  // namespace
-}  // namespace zem::testing
+}  // namespace zem::testing::no_terminal_test

@@ -5,7 +5,7 @@
 
 #include "shell_run.h"
 
-namespace zem::testing {
+namespace zem::testing::panel_test {
 namespace {
 
 // From the list: into the panel, one edit per item from the sound card line down.
@@ -56,4 +56,4 @@ TEST(Panel, EditEveryItemPlayWithThemAndFindThemAgain) {
 }
 
 }  // namespace
-}  // namespace zem::testing
+}  // namespace zem::testing::panel_test

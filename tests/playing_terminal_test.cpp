@@ -11,7 +11,7 @@
 #include "shell_run.h"
 #include "tmux_session.h"
 
-namespace zem::testing {
+namespace zem::testing::playing_terminal_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -133,9 +133,9 @@ TEST(PlayingTerminal, PlaysAgainAfterTheShellWasKilledInACycle) {
 }
 
 }  // namespace
-}  // namespace zem::testing
+}  // namespace zem::testing::playing_terminal_test
 
-namespace zem::testing {
+namespace zem::testing::playing_terminal_test {
 namespace {
 
 // Files and archives once in a real terminal: open the demo ZIP, copy a song out of it,
@@ -173,4 +173,4 @@ TEST(FilesTerminal, ArchiveCopyZoomOutDeleteAndQuit) {
 }
 
 }  // namespace
-}  // namespace zem::testing
+}  // namespace zem::testing::playing_terminal_test

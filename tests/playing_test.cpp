@@ -9,7 +9,7 @@
 #include "demo/demo_songs.h"
 #include "shell_run.h"
 
-namespace zem::testing {
+namespace zem::testing::playing_test {
 namespace {
 
 constexpr size_t kHeightOffset = 8;
@@ -206,4 +206,4 @@ TEST(Playing, AHostPlayerGetsHostPathsAndTheLaunchRows) {
 }
 
 }  // namespace
-}  // namespace zem::testing
+}  // namespace zem::testing::playing_test

@@ -9,7 +9,7 @@
 #include "demo/demo_songs.h"
 #include "shell_run.h"
 
-namespace zem::testing {
+namespace zem::testing::shared_home_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -96,4 +96,4 @@ TEST(SharedHome, ASessionThatWasKilledLeavesTheHomeFree) {
 }
 
 }  // namespace
-}  // namespace zem::testing
+}  // namespace zem::testing::shared_home_test

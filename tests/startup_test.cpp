@@ -3,7 +3,7 @@
 
 #include "shell_run.h"
 
-namespace zem::testing {
+namespace zem::testing::startup_test {
 namespace {
 
 constexpr int kYellowOnMagenta = 14 + 16 * 5;
@@ -127,4 +127,4 @@ TEST(Startup, ASettingsFileNamingAnUnknownPlayerStartsWithPlayerOne) {
 }
 
 }  // namespace
-}  // namespace zem::testing
+}  // namespace zem::testing::startup_test

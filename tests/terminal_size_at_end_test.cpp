@@ -10,7 +10,7 @@
 #include "pty_shell.h"
 #include "song_folders.h"
 
-namespace zem::testing {
+namespace zem::testing::terminal_size_at_end_test {
 namespace {
 
 constexpr const char* kListShown = " DOS Shell";
@@ -57,4 +57,4 @@ TEST(TerminalSizeAtEnd, EveryEndAsksOnlyForTheStartSize) {
 }
 
 }  // namespace
-}  // namespace zem::testing
+}  // namespace zem::testing::terminal_size_at_end_test

@@ -13,7 +13,7 @@
 #include "shell_run.h"
 #include "tmux_session.h"
 
-namespace zem::testing {
+namespace zem::testing::terminal_test {
 namespace {
 
 std::string modFile(const std::string& title) {
@@ -405,4 +405,4 @@ TEST(Terminal, KeyHelpFolderPickerAndTitle) {
 }
 
 }  // namespace
-}  // namespace zem::testing
+}  // namespace zem::testing::terminal_test

@@ -18,7 +18,7 @@
 #include "window/window_session.h"
 #include "window_font/cell_painter.h"
 
-namespace zem::testing {
+namespace zem::testing::window_test {
 namespace {
 
 using window::WindowPicture;
@@ -264,4 +264,4 @@ TEST(WindowProgram, EndsWithTheStatusOfWhatRanInside) {
 }
 
 }  // namespace
-}  // namespace zem::testing
+}  // namespace zem::testing::window_test
