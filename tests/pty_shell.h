@@ -19,8 +19,8 @@
 #include <map>
 #include <mutex>
 #include <optional>
-#include <regex>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -158,7 +158,6 @@ class PtyShell {
   // Reads what the shell writes; a size request is followed kFollowDelay after it came,
   // and the kernel tells the shell with SIGWINCH.
   void follow() {
-    static const std::regex request("\x1b\\[8;([0-9]+);([0-9]+)t");
     std::vector<std::pair<std::chrono::steady_clock::time_point, winsize>> pending;
     std::size_t followed = 0;
     char buffer[4096];
@@ -180,18 +179,39 @@ class PtyShell {
       }
       std::lock_guard<std::mutex> lock(mutex_);
       output_.append(buffer, std::size_t(got));
-      std::smatch found;
-      std::string unread = output_.substr(followed);
-      while (std::regex_search(unread, found, request)) {
-        winsize wanted{};
-        wanted.ws_row = static_cast<unsigned short>(std::stoi(found[1]));
-        wanted.ws_col = static_cast<unsigned short>(std::stoi(found[2]));
+      winsize wanted{};
+      while (nextSizeRequest(output_, followed, wanted)) {
         pending.push_back({now + kFollowDelay, wanted});
         unfollowed_ = int(pending.size());
-        followed += std::size_t(found.position(0) + found.length(0));
-        unread = output_.substr(followed);
       }
     }
+  }
+
+  // The next whole size request ESC [ 8 ; rows ; columns t in `text` from `from` on, with
+  // `from` moved past it; false while there is none yet.
+  static bool nextSizeRequest(const std::string& text, std::size_t& from, winsize& wanted) {
+    static constexpr std::string_view kStart = "\x1b[8;";
+    for (std::size_t at = text.find(kStart, from); at != std::string::npos;
+         at = text.find(kStart, at + 1)) {
+      std::size_t next = at + kStart.size();
+      const auto number = [&](char end) -> std::optional<unsigned short> {
+        const std::size_t digits = next;
+        unsigned value = 0;
+        while (next < text.size() && text[next] >= '0' && text[next] <= '9')
+          value = value * 10 + unsigned(text[next++] - '0');
+        if (next == digits || next == text.size() || text[next] != end) return std::nullopt;
+        ++next;
+        return static_cast<unsigned short>(value);
+      };
+      const auto rows = number(';');
+      const auto columns = rows ? number('t') : std::nullopt;
+      if (!columns) continue;
+      wanted.ws_row = *rows;
+      wanted.ws_col = *columns;
+      from = next;
+      return true;
+    }
+    return false;
   }
 
   int master_ = -1;
