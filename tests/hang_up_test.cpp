@@ -67,20 +67,28 @@ TEST(HangUp, NothingOfAProgramRunIsLeftRunning) {
     const char* what;
     std::vector<std::string> arguments;
     const char* key;
+    // What the program shows once it runs; without it, until its output settles (the
+    // player's clock never lets it settle).
+    const char* shown;
   };
   const Run runs[] = {
-      {"a song through the swapper", {"C:\\MODS"}, "\r"},
-      {"a song without the swapper", {"-ns", "C:\\MODS"}, "\r"},
-      {"the DOS prompt", {"-ns", "C:\\MODS"}, "o"},
+      {"a song through the swapper", {"C:\\MODS"}, "\r", "ZEM module player"},
+      {"a song without the swapper", {"-ns", "C:\\MODS"}, "\r", "ZEM module player"},
+      {"the DOS prompt", {"-ns", "C:\\MODS"}, "o", nullptr},
   };
   for (const Run& run : runs) {
     SCOPED_TRACE(run.what);
     ShellWorld world = worldWithSongs();
     PtyShell shell(world, 50, run.arguments, {{"ZEM_OUTPUT", "device:null"}, {"ZEM_SECONDS", "60"}});
     ASSERT_TRUE(shell.waitFor("Demo Tune One")) << shell.output();
+    const std::size_t before = shell.output().size();
     shell.send(run.key);
     ASSERT_TRUE(PtyShell::eventually(10, [&] { return shell.sessionProcesses().size() >= 2; }));
-    settle(shell);
+    if (run.shown) {
+      ASSERT_TRUE(shell.waitFor(run.shown, before)) << shell.output();
+    } else {
+      settle(shell);
+    }
     shell.hangUp();
     EXPECT_TRUE(PtyShell::eventually(10, [&] { return shell.sessionProcesses().empty(); }))
         << shell.sessionProcesses().size() << " left";

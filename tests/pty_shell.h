@@ -120,7 +120,8 @@ class PtyShell {
         status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
       return status_.has_value();
     });
-    if (status_) eventually(2, [&] { return bool(letGo_); });
+    // Once hung up nothing more can be read.
+    if (status_ && master_ >= 0) eventually(2, [&] { return bool(letGo_); });
     return status_;
   }
 
