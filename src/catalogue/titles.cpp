@@ -6,6 +6,7 @@
 #include <array>
 
 #include "catalogue/directory.h"
+#include "catalogue/header_threads.h"
 #include "catalogue/module_extensions.h"
 #include "catalogue/sort.h"
 #include "catalogue/state_file.h"
@@ -98,19 +99,34 @@ size_t headerBytesFor(const ModuleExtension* format) {
   return format ? std::max(kHeaderBytes, format->headerBytes()) : kHeaderBytes;
 }
 
-CatalogueEntry readEntry(FolderReader& folder, std::string_view name) {
-  CatalogueEntry entry;
-  entry.fileName = name;
+// The size and title of an entry that holds its name so far.
+void readSizeAndTitle(FolderReader& folder, CatalogueEntry& entry) {
+  const std::string_view name = entry.fileName;
   const ModuleExtension* format = moduleTitleFormat(name);
   auto header = folder.readHeader(std::string(name), headerBytesFor(format));
   if (!header) {
     entry.songTitle = std::string(kTitleLength, ' ');
-    return entry;
+    return;
   }
   entry.sizeKb = sizeKbFromLength(header->length);
   entry.songTitle =
       format ? fittedModuleTitle(*format, header->bytes) : fittedTitleOf(name, header->bytes);
-  return entry;
+}
+
+// The accepted names in listing order, as many as fit; false when more were left out.
+bool listSongNames(const std::string& directory, FileSystem& files,
+                   std::vector<CatalogueEntry>& entries) {
+  bool complete = true;
+  files.visitPlainFiles(directory + "*.*", [&](std::string_view name) {
+    if (!isSongFileName(name)) return true;
+    if (entries.size() == kMaxCatalogueEntries) {
+      complete = false;
+      return false;
+    }
+    entries.push_back(CatalogueEntry{name, {}, 0});
+    return true;
+  });
+  return complete;
 }
 
 }  // namespace
@@ -141,18 +157,13 @@ bool readCatalogue(Catalogue& catalogue, int16_t total, FileSystem& files,
   std::vector<CatalogueEntry>& entries = catalogue.entries;
   entries.clear();
   entries.reserve(static_cast<size_t>(std::max<int16_t>(total, 1)));  // the scan's count
-  bool complete = true;
   std::unique_ptr<FolderReader> folder = files.openFolder(catalogue.currentPath);
-  files.visitPlainFiles(catalogue.currentPath + "*.*", [&](std::string_view name) {
-    if (!isSongFileName(name)) return true;
-    if (entries.size() == kMaxCatalogueEntries) {
-      complete = false;
-      return false;
-    }
-    progress.show(static_cast<int16_t>(entries.size() + 1), total);
-    entries.push_back(readEntry(*folder, name));
-    return true;
-  });
+  const bool complete = listSongNames(catalogue.currentPath, files, entries);
+  // Each thread fills its own entries; the progress is told on this one, in order.
+  const unsigned threads = folder->readsInParallel() ? headerThreadsFor(entries.size()) : 1;
+  runInOrder(
+      entries.size(), threads, [&](size_t index) { readSizeAndTitle(*folder, entries[index]); },
+      [&](size_t count) { progress.show(static_cast<int16_t>(count), total); });
   if (entries.empty()) entries.push_back({"", fitTitle(std::string(kPlaceholderTitle)), 0});
   return complete;
 }

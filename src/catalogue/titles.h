@@ -36,9 +36,10 @@ std::string fitTitle(std::string title);
 int16_t sizeKbFromLength(int64_t length);
 
 // Fills the catalogue from currentPath's accepted files in listing order, telling
-// `progress` before each file. A file that cannot be opened gets size 0 and a
-// blank title. Leaves at least the placeholder entry. Returns false when the directory
-// held more than kMaxCatalogueEntries accepted files and the rest were left out.
+// `progress` of file 1, 2, ... in order: before each file when the folder is read on one
+// thread, as the files are done when on several. A file that cannot be opened gets size 0
+// and a blank title. Leaves at least the placeholder entry. Returns false when the
+// directory held more than kMaxCatalogueEntries accepted files and the rest were left out.
 bool readCatalogue(Catalogue& catalogue, int16_t total, FileSystem& files,
                    ReadingProgress& progress);
 

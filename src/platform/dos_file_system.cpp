@@ -14,6 +14,8 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <mutex>
+#include <string_view>
 #include <unordered_map>
 
 #include "platform/alias_store.h"
@@ -403,16 +405,17 @@ std::optional<std::vector<FolderName>> DosFileSystem::listFolders(const std::str
 
 namespace {
 
-// A directory's files read in a row: the folder was checked when the reader was made,
-// and its descriptor opens each file by the host name its DOS name stands for.
+// A directory's files read in a row, or side by side on several threads: the folder was
+// checked when the reader was made, and its descriptor opens each file by the host name
+// its DOS name stands for.
 class DosFolderReader : public FolderReader {
  public:
   explicit DosFolderReader(DosFolderPtr folder) : folder_(std::move(folder)) {}
 
   std::optional<FileHeader> readHeader(const std::string& name, size_t count) override {
-    auto entry = folder_->names.find(name);
-    if (!entry || folder_->isRemoved(*entry)) return std::nullopt;
-    HostDescriptor fd(openat(folder_->descriptor, entry->hostName.data(), O_RDONLY | O_CLOEXEC));
+    auto host = hostNameOf(name);  // NUL-terminated in the name table
+    if (!host) return std::nullopt;
+    HostDescriptor fd(openat(folder_->descriptor, host->data(), O_RDONLY | O_CLOEXEC));
     if (!fd.valid()) return std::nullopt;
     auto length = regularFileLength(fd.get());
     if (!length) return std::nullopt;
@@ -421,8 +424,21 @@ class DosFolderReader : public FolderReader {
     return FileHeader{std::move(*bytes), *length};
   }
 
+  bool readsInParallel() const override { return true; }
+
  private:
+  // Under a lock, as the one step that is not safe on several threads: a name found by
+  // its host name builds that index the first time. The table itself stays as it is
+  // while the reader holds the folder.
+  std::optional<std::string_view> hostNameOf(const std::string& name) {
+    std::lock_guard lock(lookups_);
+    auto entry = folder_->names.find(name);
+    if (!entry || folder_->isRemoved(*entry)) return std::nullopt;
+    return entry->hostName;
+  }
+
   DosFolderPtr folder_;
+  std::mutex lookups_;
 };
 
 }  // namespace

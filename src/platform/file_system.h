@@ -26,6 +26,9 @@ class FolderReader {
   virtual ~FolderReader() = default;
   // As FileSystem::readHeader for the file `name` of the directory.
   virtual std::optional<FileHeader> readHeader(const std::string& name, size_t count) = 0;
+  // True when readHeader may be called from several threads at once. A reader that goes
+  // through a whole file system (which keeps state of its own) is read on one.
+  virtual bool readsInParallel() const { return false; }
 };
 
 // What a text typed at a prompt names when it is read as a host path; hostFolderAsDos.
