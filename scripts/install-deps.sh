@@ -10,7 +10,7 @@ packages=(
   unzip zip arj lhasa
   tmux sox
   openmpt123  # bench/player_render_bench.cpp: the reference render
-  clang libclang-rt-dev  # fuzz/run.sh: clang with libFuzzer
+  clang libclang-rt-dev  # the compiler of the builds; fuzz/run.sh: clang with libFuzzer
   man-db  # tests/install_test.sh: the installed man pages rendered
   libvterm-dev libsdl2-dev  # vorireva-window: the terminal screen and the window
   xvfb xauth  # a display of its own to try the window on (Xvfb :99)
