@@ -30,6 +30,13 @@ namespace fs = std::filesystem;
 constexpr std::chrono::milliseconds kMostWait{10000};
 constexpr std::chrono::milliseconds kWaitStep{100};
 
+// A log of at most this many pages is left beside the store when a program ends, for a
+// later writer to take into the file: taking it in costs two syncs, which every run that
+// named a folder would pay at its end, and the next program reads so short a log in no
+// time. A writer takes it in once it grows past that.
+constexpr int kLeftLogPages = 256;
+constexpr int64_t kLeftLogBytes = 32 + int64_t{kLeftLogPages} * (4096 + 24);  // 4 KiB pages
+
 constexpr const char* kSchema =
     "CREATE TABLE IF NOT EXISTS folder_aliases("
     "path BLOB PRIMARY KEY, "   // the folder's canonical host path
@@ -119,12 +126,36 @@ bool syncedToDisk(const std::string& made, std::string& error) {
   return synced;
 }
 
+// Links a made store in unless another process was first. A log beside no store is left
+// from one deleted since (its programs end leaving a short log): opened with the new store
+// it would bring the old one's pages back, so it goes first. That is done under the lock
+// that setting aside takes, by every process that finds such a log, and only while there
+// is still no store: a log that appears once a store is linked in is that store's.
+bool linkedIn(const std::string& made, const fs::path& file, bool locked, std::string& error) {
+  const std::string log = file.string() + "-wal";
+  const std::string index = file.string() + "-shm";
+  int lock = -1;
+  if (::access(log.c_str(), F_OK) == 0 || ::access(index.c_str(), F_OK) == 0) {
+    const std::string lockFile = file.string() + ".lock";
+    if (!locked) lock = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (lock >= 0) ::flock(lock, LOCK_EX);
+    if (::access(file.c_str(), F_OK) != 0) {
+      ::unlink(log.c_str());
+      ::unlink(index.c_str());
+    }
+  }
+  bool linked = ::link(made.c_str(), file.c_str()) == 0 || errno == EEXIST;
+  if (!linked) error = std::strerror(errno);
+  if (lock >= 0) ::close(lock);
+  return linked;
+}
+
 // A new store is made whole beside its place and linked in, unless another process was
 // first: switching a file that others have open to WAL would fail them. No other process
 // sees the file while it is made, so its steps need neither journal nor syncs of their
 // own (a kill leaves a file that is never linked in), its tables come in one transaction,
-// and one sync before the link puts it on disk.
-bool createStore(const fs::path& file, std::string& error) {
+// and one sync before the link puts it on disk. `locked`: under the lock of linkedIn.
+bool createStore(const fs::path& file, bool locked, std::string& error) {
   std::error_code ignored;  // a folder that cannot be made shows in the open below
   fs::create_directories(file.parent_path(), ignored);
   auto made = file.string() + ".new" + std::to_string(::getpid());
@@ -137,11 +168,8 @@ bool createStore(const fs::path& file, std::string& error) {
     ready = ready && sqlite3_exec(db, step, nullptr, nullptr, nullptr) == SQLITE_OK;
   }
   if (!ready) error = db ? sqlite3_errmsg(db) : "out of memory";
-  ready = sqlite3_close(db) == SQLITE_OK && ready && syncedToDisk(made, error);
-  if (ready && ::link(made.c_str(), file.c_str()) != 0 && errno != EEXIST) {
-    error = std::strerror(errno);
-    ready = false;
-  }
+  ready = sqlite3_close(db) == SQLITE_OK && ready && syncedToDisk(made, error) &&
+          linkedIn(made, file, locked, error);
   ::unlink(made.c_str());
   return ready;
 }
@@ -207,8 +235,13 @@ bool AliasStore::lacksSubfolders(const std::string& folder) {
 bool AliasStore::change(const std::string& folder, const Decision& decide,
                         const Pick& mayBeSubfolder) {
   if (!open() || !writable()) return false;
-  if (int began = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-      began != SQLITE_OK) {
+  struct Resync {  // whichever way the change ends
+    AliasStore& store;
+    ~Resync() {
+      if (store.db_ != nullptr && !store.logSynced_) store.syncLog(true);
+    }
+  } resync{*this};
+  if (int began = beginChange(); began != SQLITE_OK) {
     if (!recovered(began, true)) stopWriting(sqlite3_errstr(began));
     return false;
   }
@@ -223,6 +256,37 @@ bool AliasStore::change(const std::string& folder, const Decision& decide,
     return false;
   }
   return true;
+}
+
+// Begins a change's write transaction. A change that is the first in an empty log (the
+// store just made, or left by every program with its log taken in) is written without
+// the log's syncs: its frames are the log's first, so a power cut may lose them but never
+// mix them with an older log's, and whatever takes them into the file syncs the log first,
+// as ever. The log may fill before the lock is had: the change then begins again, synced.
+int AliasStore::beginChange() {
+  if (logBytes() == 0) syncLog(false);  // a log there at all: the store is in WAL mode
+  int began = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+  if (began == SQLITE_OK && !logSynced_ && logBytes() != 0) {
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    syncLog(true);
+    began = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+  }
+  return began;
+}
+
+// No checkpoint runs without the syncs: one would write the file from an unsynced log.
+void AliasStore::syncLog(bool synced) {
+  bool set = sqlite3_exec(db_, synced ? "PRAGMA synchronous=NORMAL" : "PRAGMA synchronous=OFF",
+                          nullptr, nullptr, nullptr) == SQLITE_OK;
+  if (set || !synced) sqlite3_wal_autocheckpoint(db_, synced ? kLeftLogPages : 0);
+  logSynced_ = set && synced;  // unsure counts as unsynced
+}
+
+// The bytes of the store's log; -1 without one.
+int64_t AliasStore::logBytes() const {
+  const char* log = db_ ? sqlite3_filename_wal(sqlite3_db_filename(db_, "main")) : nullptr;
+  struct stat st{};
+  return log != nullptr && ::stat(log, &st) == 0 ? st.st_size : -1;
 }
 
 bool AliasStore::open() {
@@ -240,7 +304,7 @@ bool AliasStore::open() {
     fail(error.message());
     return false;
   }
-  if (std::string why; !present && !createStore(file_, why)) {
+  if (std::string why; !present && !createStore(file_, false, why)) {
     fail(why);
     return false;
   }
@@ -256,6 +320,8 @@ bool AliasStore::openFile() {
   struct stat opened{};
   if (::stat(file_.c_str(), &opened) == 0) opened_ = {opened.st_dev, opened.st_ino};
   sqlite3_busy_handler(db_, &AliasStore::busy, this);
+  sqlite3_wal_autocheckpoint(db_, kLeftLogPages);
+  logSynced_ = true;
   // A folder's row is read once per reading; a large page cache would only keep a large
   // folder's aliases twice in memory.
   for (const char* setting : {"PRAGMA synchronous=NORMAL", "PRAGMA cache_size=-256"}) {
@@ -331,7 +397,7 @@ bool AliasStore::setAside(const std::string& why) {
   }
   std::string error;
   std::error_code ignored;
-  bool made = fs::exists(file_, ignored) || createStore(file_, error);
+  bool made = fs::exists(file_, ignored) || createStore(file_, lock >= 0, error);
   if (lock >= 0) ::close(lock);
   if (!made) {
     fail(error);
@@ -372,7 +438,15 @@ void AliasStore::tell(const std::string& text, const std::string& brief) {
   else std::fprintf(stderr, "%s\n", text.c_str());
 }
 
+// A short log is left for the next writer (see kLeftLogPages), and so is one written
+// without its syncs, which no checkpoint of this connection may take in; an empty one goes
+// with the last program to close the store.
 void AliasStore::close() {
+  if (db_ != nullptr) {
+    int64_t log = logBytes();
+    if ((log > 0 && log <= kLeftLogBytes) || !logSynced_)
+      sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+  }
   for (auto* statement : {&select_, &upsert_, &delete_, &selectSubfolders_, &upsertSubfolders_,
                           &deleteSubfolders_, &lacksSubfolders_}) {
     sqlite3_finalize(*statement);

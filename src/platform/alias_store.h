@@ -9,6 +9,7 @@
 // written (another process holds the write lock past the wait, a read-only file) it says
 // so once and goes on reading: what it keeps still names its files. A file that is no
 // store, or a damaged one, is set aside beside it and a new store made, once a process.
+// A short log is left beside the file when a program ends, for a later writer to take in.
 #pragma once
 
 #include <chrono>
@@ -95,6 +96,9 @@ class AliasStore {
  private:
   bool open();
   bool openFile();
+  int beginChange();
+  void syncLog(bool synced);
+  int64_t logBytes() const;
   bool recovered(int result, bool writing = false);
   bool setAside(const std::string& why);
   void fail(const std::string& what);
@@ -115,6 +119,7 @@ class AliasStore {
   bool failed_ = false;
   bool readOnly_ = false;
   bool setAside_ = false;  // a damaged store was set aside by this process
+  bool logSynced_ = true;  // false while a change is written without the log's syncs
   std::pair<uint64_t, uint64_t> opened_{};  // device and inode of the file opened
   std::chrono::milliseconds mostWait_{10000};
   AliasStoreListener* listener_ = nullptr;

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -126,6 +127,89 @@ TEST(AliasStore, ANewStoreIsMadeWholeInWalMode) {
                        "index sqlite_autoindex_subfolder_aliases_1", "table folder_aliases",
                        "table subfolder_aliases", "trigger folder_aliases_added",
                        "trigger folder_aliases_changed", "trigger folder_aliases_removed"}));
+}
+
+// What another program that opens the store finds of its log: nothing when it was taken
+// into the file, else the bytes left beside it.
+uintmax_t logLeft(const fs::path& file) {
+  std::error_code none;
+  auto size = fs::file_size(file.string() + "-wal", none);
+  return none ? 0 : size;
+}
+
+// Takes the store's log into its file, as a program of another make might.
+void takeLogIn(const fs::path& file) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+  EXPECT_EQ(sqlite3_exec(db, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+}
+
+// A short log is left beside the store for the next writer to take in, rather than taken
+// into the file by every process that ends: the next process reads the aliases through it,
+// and one that only reads leaves it as it was. A long one is taken in, so that no program
+// starts on a log past a few hundred pages.
+TEST(AliasStore, AShortLogIsLeftToTheNextWriterAndALongOneTakenIn) {
+  testing::TempDir temp;
+  auto file = temp.path() / "aliases.db";
+  const Pairs few{{"my song.mod", "MYSONG~1.MOD"}};
+  Pairs many;
+  for (int i = 0; i < 60000; ++i) {
+    auto number = std::to_string(10000 + i);
+    many.emplace_back("a rather long song name " + number + ".mod", "S" + number + "~1.MOD");
+  }
+  {
+    AliasStore store(file);
+    ASSERT_TRUE(store.change("/few", [&](const KeptAliases&) {
+      return std::optional(givenOf(few));
+    }));
+  }
+  const auto left = logLeft(file);
+  EXPECT_GT(left, 0u);
+  {
+    AliasStore reader(file);
+    EXPECT_EQ(keptIn(reader, "/few"), few);
+  }
+  EXPECT_EQ(logLeft(file), left);
+  {
+    AliasStore writer(file);
+    ASSERT_TRUE(writer.change("/many", [&](const KeptAliases&) {
+      return std::optional(givenOf(many));
+    }));
+  }
+  EXPECT_EQ(logLeft(file), 0u);
+  AliasStore next(file);
+  EXPECT_EQ(keptIn(next, "/few"), few);
+  EXPECT_EQ(keptIn(next, "/many"), many);
+}
+
+// A store deleted while its short log is left beside it is made anew keeping nothing: the
+// old log would bring back the old store's pages.
+TEST(AliasStore, AStoreDeletedWithoutItsLogIsMadeAnewKeepingNothing) {
+  testing::TempDir temp;
+  auto file = temp.path() / "aliases.db";
+  const Pairs old{{"my song.mod", "MYSONG~1.MOD"}};
+  const Pairs other{{"x y.mod", "XY~1.MOD"}};
+  {
+    AliasStore store(file);
+    ASSERT_TRUE(store.change("/music", [&](const KeptAliases&) {
+      return std::optional(givenOf(old));
+    }));
+  }
+  ASSERT_GT(logLeft(file), 0u);
+  fs::remove(file);
+  {
+    AliasStore made(file);
+    EXPECT_EQ(keptIn(made, "/music"), Pairs{});
+    ASSERT_TRUE(made.change("/other", [&](const KeptAliases&) {
+      return std::optional(givenOf(other));
+    }));
+  }
+  AliasStore next(file);
+  EXPECT_EQ(keptIn(next, "/music"), Pairs{});
+  EXPECT_EQ(keptIn(next, "/other"), other);
+  EXPECT_TRUE(next.usable());
 }
 
 // The aliases that may name subfolders are read without the rest; a store of an earlier
@@ -381,6 +465,7 @@ TEST(AliasStore, AnUnreadableStoreIsSetAsideAndMadeAnew) {
              return std::optional(DosNamePairs{{"my song.mod", "MYSONG~1.MOD"}});
            }));
          }
+         takeLogIn(file);  // the pages damaged below are the store's, not stale copies
          ASSERT_FALSE(fs::exists(file.string() + "-wal") && fs::file_size(file.string() + "-wal") > 0);
          std::fstream bytes(file, std::ios::in | std::ios::out | std::ios::binary);
          bytes.seekp(4096);  // every page past the first, which names the tables
