@@ -5,10 +5,13 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 jobs="$(nproc 2>/dev/null || echo 2)"
+# Two tests more than cores: the terminal tests spend much of their time waiting on tmux,
+# a pty or a player's clock, and meanwhile the others take the cores.
+test_jobs=$((jobs + 2))
 "$root/scripts/install-deps.sh"
 "$root/scripts/build.sh"
 cd "$root/build"
-ctest --output-on-failure -j "$jobs" --timeout 300
+ctest --output-on-failure -j "$test_jobs" --timeout 300
 
 # Unoptimised: with the sanitizers -O2 compiles about four times slower, and the suite
 # runs in under a minute without it. The benchmarks are left out: they never run there.
@@ -26,4 +29,4 @@ cmake --build "$asan" -j "$jobs"
 cd "$asan"
 # Undefined behaviour is only reported unless told to stop the program.
 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-  ctest --output-on-failure -j "$jobs" --timeout 600
+  ctest --output-on-failure -j "$test_jobs" --timeout 600
