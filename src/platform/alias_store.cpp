@@ -131,7 +131,9 @@ bool syncedToDisk(const std::string& made, std::string& error) {
 // it would bring the old one's pages back, so it goes first. That is done under the lock
 // that setting aside takes, by every process that finds such a log, and only while there
 // is still no store: a log that appears once a store is linked in is that store's.
-bool linkedIn(const std::string& made, const fs::path& file, bool locked, std::string& error) {
+// `ours`: the made store is the one linked in.
+bool linkedIn(const std::string& made, const fs::path& file, bool locked, bool& ours,
+              std::string& error) {
   const std::string log = file.string() + "-wal";
   const std::string index = file.string() + "-shm";
   int lock = -1;
@@ -144,7 +146,8 @@ bool linkedIn(const std::string& made, const fs::path& file, bool locked, std::s
       ::unlink(index.c_str());
     }
   }
-  bool linked = ::link(made.c_str(), file.c_str()) == 0 || errno == EEXIST;
+  ours = ::link(made.c_str(), file.c_str()) == 0;
+  bool linked = ours || errno == EEXIST;
   if (!linked) error = std::strerror(errno);
   if (lock >= 0) ::close(lock);
   return linked;
@@ -154,8 +157,10 @@ bool linkedIn(const std::string& made, const fs::path& file, bool locked, std::s
 // first: switching a file that others have open to WAL would fail them. No other process
 // sees the file while it is made, so its steps need neither journal nor syncs of their
 // own (a kill leaves a file that is never linked in), its tables come in one transaction,
-// and one sync before the link puts it on disk. `locked`: under the lock of linkedIn.
-bool createStore(const fs::path& file, bool locked, std::string& error) {
+// and one sync before the link puts it on disk. `locked`: under the lock of linkedIn;
+// `ours` as there.
+bool createStore(const fs::path& file, bool locked, bool& ours, std::string& error) {
+  ours = false;
   std::error_code ignored;  // a folder that cannot be made shows in the open below
   fs::create_directories(file.parent_path(), ignored);
   auto made = file.string() + ".new" + std::to_string(::getpid());
@@ -169,7 +174,7 @@ bool createStore(const fs::path& file, bool locked, std::string& error) {
   }
   if (!ready) error = db ? sqlite3_errmsg(db) : "out of memory";
   ready = sqlite3_close(db) == SQLITE_OK && ready && syncedToDisk(made, error) &&
-          linkedIn(made, file, locked, error);
+          linkedIn(made, file, locked, ours, error);
   ::unlink(made.c_str());
   return ready;
 }
@@ -304,14 +309,15 @@ bool AliasStore::open() {
     fail(error.message());
     return false;
   }
-  if (std::string why; !present && !createStore(file_, false, why)) {
+  bool made = false;
+  if (std::string why; !present && !createStore(file_, false, made, why)) {
     fail(why);
     return false;
   }
-  return openFile();
+  return openFile(made);
 }
 
-bool AliasStore::openFile() {
+bool AliasStore::openFile(bool made) {
   if (sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
                       nullptr) != SQLITE_OK) {
     fail(db_ ? sqlite3_errmsg(db_) : "out of memory");
@@ -330,12 +336,13 @@ bool AliasStore::openFile() {
     }
   }
   if (sqlite3_db_readonly(db_, "main") == 1) stopWriting("it is read-only");
-  // A store made by an earlier version lacks the second table. The first look into the
-  // file is here: one that is no store shows now.
-  if (writable()) {
-    int made = sqlite3_exec(db_, kSchema, nullptr, nullptr, nullptr);
-    if (isDamage(made) || made == SQLITE_NOMEM) return recovered(made) && db_ != nullptr;
-    if (made != SQLITE_OK) stopWriting(sqlite3_errstr(made));
+  // A store made by an earlier version lacks the second table; one this process has just
+  // made has them all. The first look into another's file is here: one that is no store
+  // shows now.
+  if (writable() && !made) {
+    int schema = sqlite3_exec(db_, kSchema, nullptr, nullptr, nullptr);
+    if (isDamage(schema) || schema == SQLITE_NOMEM) return recovered(schema) && db_ != nullptr;
+    if (schema != SQLITE_OK) stopWriting(sqlite3_errstr(schema));
   }
   const std::pair<sqlite3_stmt**, const char*> statements[] = {
       {&select_, "SELECT rowid, length(aliases) FROM folder_aliases WHERE path = ?1"},
@@ -397,7 +404,8 @@ bool AliasStore::setAside(const std::string& why) {
   }
   std::string error;
   std::error_code ignored;
-  bool made = fs::exists(file_, ignored) || createStore(file_, lock >= 0, error);
+  bool ours = false;
+  bool made = fs::exists(file_, ignored) || createStore(file_, lock >= 0, ours, error);
   if (lock >= 0) ::close(lock);
   if (!made) {
     fail(error);
@@ -408,7 +416,7 @@ bool AliasStore::setAside(const std::string& why) {
              "), kept as " + aside,
          "DOS aliases made anew: store unreadable.");
   }
-  return openFile();
+  return openFile(ours);
 }
 
 void AliasStore::fail(const std::string& what) {

@@ -95,7 +95,7 @@ class AliasStore {
 
  private:
   bool open();
-  bool openFile();
+  bool openFile(bool made = false);  // made: by this process, with this version's tables
   int beginChange();
   void syncLog(bool synced);
   int64_t logBytes() const;
