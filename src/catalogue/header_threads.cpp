@@ -11,9 +11,9 @@
 namespace zem {
 namespace {
 
-// Files for each thread: fewer, and starting one costs more than it saves (measured:
-// 4 threads for 1,000 files beat 2, 3, 6 and 8).
-constexpr size_t kFilesPerThread = 250;
+// Files for each thread: fewer, and starting one costs more than it saves (measured on
+// the first screen of 1,000 songs: 6 threads beat 2, 3, 4, 5 and 8).
+constexpr size_t kFilesPerThread = 160;
 // Past a few threads the opens and closes of one process wait on each other's table of
 // descriptors in the kernel.
 constexpr unsigned kMostHeaderThreads = 8;
@@ -93,15 +93,19 @@ void runInOrder(size_t count, unsigned threads, const std::function<void(size_t)
   {
     std::vector<std::jthread> helpers;
     helpers.reserve(threads - 1);
+    // Starting a thread takes about as long as a chunk: the caller runs one after each,
+    // so that the items get under way at once. A thread that cannot be had leaves its
+    // share to the others.
     for (unsigned t = 1; t < threads; ++t) {
-      // A thread that cannot be had leaves its share to the others.
       try {
         helpers.emplace_back([&run] { run.runChunksToTheEnd(); });
       } catch (const std::system_error&) {
         break;
       }
+      if (!run.runNextChunk()) break;
+      run.tellDone(reached, false);
     }
-    // The caller reads too, and between its chunks tells what is done.
+    // Then it goes on with the rest, and between its chunks tells what is done.
     while (run.runNextChunk()) run.tellDone(reached, false);
     while (!run.allTold()) run.tellDone(reached, true);
   }  // joined
