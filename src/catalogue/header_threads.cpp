@@ -8,6 +8,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/own_descriptor_table.h"
+
 namespace zem {
 namespace {
 
@@ -98,7 +100,10 @@ void runInOrder(size_t count, unsigned threads, const std::function<void(size_t)
     // share to the others.
     for (unsigned t = 1; t < threads; ++t) {
       try {
-        helpers.emplace_back([&run] { run.runChunksToTheEnd(); });
+        helpers.emplace_back([&run] {
+          takeOwnDescriptorTable();  // its opens and closes then wait on no other's
+          run.runChunksToTheEnd();
+        });
       } catch (const std::system_error&) {
         break;
       }
