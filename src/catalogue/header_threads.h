@@ -16,7 +16,8 @@ unsigned headerThreadsFor(size_t files);
 // them, and returns when every item is done. Meanwhile the calling thread calls
 // reached(k) for k = 1 .. count in order, none before the items ahead of item k - 1 are
 // done: with several threads once item k - 1 is done too, with one just before work(k - 1),
-// as a plain loop that tells before each item.
+// as a plain loop that tells before each item. The other threads each keep their own
+// table of descriptors (own_descriptor_table.h): a file work() opens there is closed there.
 void runInOrder(size_t count, unsigned threads, const std::function<void(size_t)>& work,
                 const std::function<void(size_t)>& reached);
 
