@@ -208,13 +208,22 @@ DosNames ownDosNames(const std::vector<std::string_view>& sortedHostNames,
 }
 
 // A pair may name a subfolder when its host name is an 8.3 name, whatever it is now, or
-// when the reading found a folder, a link or an entry of unknown kind under it.
+// when the reading found a folder, a link or an entry of unknown kind under it. The store
+// asks in host-name order, so the sorted reading is walked along with the pairs rather
+// than searched for each; a name asked out of that order is searched.
 AliasStore::Pick mayBeSubfolderIn(const Reading& reading) {
-  return [&reading](const DosNameGiven& given) {
+  return [&reading, from = size_t{0}](const DosNameGiven& given) mutable {
     if (isValidShortName(given.hostName)) return true;
-    auto at = std::lower_bound(reading.hostNames.begin(), reading.hostNames.end(), given.hostName);
-    if (at == reading.hostNames.end() || *at != given.hostName) return true;
-    auto kind = reading.kinds[static_cast<size_t>(at - reading.hostNames.begin())];
+    const auto& hosts = reading.hostNames;
+    auto at = hosts.begin() + static_cast<std::ptrdiff_t>(std::min(from, hosts.size()));
+    if (at != hosts.begin() && *(at - 1) >= given.hostName) {
+      at = std::lower_bound(hosts.begin(), hosts.end(), given.hostName);
+    } else {
+      while (at != hosts.end() && *at < given.hostName) ++at;
+    }
+    from = static_cast<size_t>(at - hosts.begin());
+    if (at == hosts.end() || *at != given.hostName) return true;
+    auto kind = reading.kinds[from];
     return kind == DosEntryKind::Directory || kind == DosEntryKind::Ask;
   };
 }
