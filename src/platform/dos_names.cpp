@@ -8,6 +8,7 @@
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
 namespace zem {
 namespace {
@@ -131,11 +132,11 @@ class AliasMaker {
   std::string make(std::string_view hostName) {
     auto stem = aliasStem(hostName);
     auto dotted = stem.extension.empty() ? std::string() : "." + stem.extension;
-    auto& digits = widthOf_[stem.base + dotted];  // widths below it are used up
+    auto& digits = counted(widthOf_, lastStem_, stem.base + dotted);  // widths below it are used up
     std::string candidate;
     for (digits = std::max<size_t>(digits, 1); digits < kBaseWidth; ++digits) {
       auto prefix = stem.base.substr(0, std::min(stem.base.size(), kBaseWidth - 1 - digits));
-      auto& next = next_[prefix + dotted + static_cast<char>('0' + digits)];
+      auto& next = counted(next_, lastPrefix_, prefix + dotted + static_cast<char>('0' + digits));
       unsigned low = kPowersOfTen[digits - 1];
       for (next = std::max(next, low); next < low * 10; ++next) {
         candidate = prefix + "~" + std::to_string(next) + dotted;
@@ -149,10 +150,24 @@ class AliasMaker {
   }
 
  private:
+  // The counter of `key`. Sorted names that begin alike come one after another, so the
+  // last key's counter is kept at hand instead of being looked up for each of them.
+  template <typename Count>
+  static Count& counted(std::unordered_map<std::string, Count>& counters,
+                        std::pair<std::string, Count*>& last, std::string key) {
+    if (last.second == nullptr || last.first != key) {
+      last.second = &counters[key];
+      last.first = std::move(key);
+    }
+    return *last.second;
+  }
+
   static constexpr unsigned kPowersOfTen[] = {1, 10, 100, 1000, 10000, 100000, 1000000};
   const TakenNames& taken_;
   std::unordered_map<std::string, unsigned> next_;
   std::unordered_map<std::string, size_t> widthOf_;
+  std::pair<std::string, unsigned*> lastPrefix_;  // unordered_map keeps its values in place
+  std::pair<std::string, size_t*> lastStem_;
 };
 
 // Both lists are sorted by host name, so one merge finds the names that stay and those
