@@ -11,8 +11,26 @@ option(VORIREVA_UNITY "Compile the files of a folder in batches" ON)
 set(VORIREVA_BATCH_SIZE 6 CACHE STRING "Library files compiled together in one batch")
 set(VORIREVA_TEST_BATCH_SIZE 8 CACHE STRING "Test files compiled together in one batch")
 
-# The target that owns the precompiled header; it has to be compiled with the flags of
-# the tests, which is why it links GoogleTest as they do.
+# With clang the standard headers are precompiled once for the libraries and the
+# benchmarks as well (zem_shared_std_headers), by a target with their flags. g++ at -O2
+# warns inside the standard headers when they come from a precompiled one.
+set(VORIREVA_STD_HEADERS OFF)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  set(VORIREVA_STD_HEADERS ON)
+  file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/zem_std_headers.cpp CONTENT "")
+  add_library(zem_std_headers OBJECT ${CMAKE_BINARY_DIR}/zem_std_headers.cpp)
+  target_precompile_headers(zem_std_headers PRIVATE ${PROJECT_SOURCE_DIR}/cmake/std_headers.h)
+endif()
+function(zem_shared_std_headers target)
+  if(VORIREVA_STD_HEADERS)
+    target_precompile_headers(${target} REUSE_FROM zem_std_headers)
+    # A precompiled header that does not fit is dropped in silence otherwise.
+    target_compile_options(${target} PRIVATE -Winvalid-pch)
+  endif()
+endfunction()
+
+# The target that owns the tests' precompiled header; it has to be compiled with the
+# flags of the tests, which is why it links GoogleTest as they do.
 file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/zem_test_headers.cpp CONTENT "")
 add_library(zem_test_headers OBJECT ${CMAKE_BINARY_DIR}/zem_test_headers.cpp)
 target_link_libraries(zem_test_headers PRIVATE GTest::gtest)
@@ -44,6 +62,7 @@ function(zem_library name)
   endif()
   if(sources)
     add_library(${name} STATIC ${sources})
+    zem_shared_std_headers(${name})
     if(NOT ARG_FILE_BY_FILE)
       set_target_properties(${name} PROPERTIES
         UNITY_BUILD ${VORIREVA_UNITY} UNITY_BUILD_BATCH_SIZE ${VORIREVA_BATCH_SIZE})
