@@ -18,6 +18,7 @@
 #include <string_view>
 #include <thread>
 
+#include "platform/alias_store_image.h"
 #include "platform/dos_entry_hash.h"
 
 namespace zem {
@@ -36,23 +37,6 @@ constexpr std::chrono::milliseconds kWaitStep{100};
 // time. A writer takes it in once it grows past that.
 constexpr int kLeftLogPages = 256;
 constexpr int64_t kLeftLogBytes = 32 + int64_t{kLeftLogPages} * (4096 + 24);  // 4 KiB pages
-
-constexpr const char* kSchema =
-    "CREATE TABLE IF NOT EXISTS folder_aliases("
-    "path BLOB PRIMARY KEY, "   // the folder's canonical host path
-    "aliases BLOB NOT NULL);"   // host name NUL alias NUL ..., by host name
-    "CREATE TABLE IF NOT EXISTS subfolder_aliases("
-    "path BLOB PRIMARY KEY, "   // as above; a row wherever folder_aliases has one
-    "aliases BLOB NOT NULL);"   // the pairs that may name subfolders, alike
-    // A folder's aliases changed by a program of an earlier version, which knows nothing
-    // of the second row, must not leave that row behind: every change drops it, and this
-    // version writes it again after its own change.
-    "CREATE TRIGGER IF NOT EXISTS folder_aliases_added AFTER INSERT ON folder_aliases "
-    "BEGIN DELETE FROM subfolder_aliases WHERE path = NEW.path; END;"
-    "CREATE TRIGGER IF NOT EXISTS folder_aliases_changed AFTER UPDATE ON folder_aliases "
-    "BEGIN DELETE FROM subfolder_aliases WHERE path = OLD.path OR path = NEW.path; END;"
-    "CREATE TRIGGER IF NOT EXISTS folder_aliases_removed AFTER DELETE ON folder_aliases "
-    "BEGIN DELETE FROM subfolder_aliases WHERE path = OLD.path; END";
 
 char foldedLetter(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
@@ -116,16 +100,6 @@ std::chrono::milliseconds mostWaitFromEnvironment() {
   return std::chrono::milliseconds(std::min(value, 600000L));
 }
 
-// The made file on disk before its name can be found: a store linked in while its pages
-// are still only in memory could be lost whole to a power cut.
-bool syncedToDisk(const std::string& made, std::string& error) {
-  int fd = ::open(made.c_str(), O_RDONLY | O_CLOEXEC);
-  bool synced = fd >= 0 && ::fdatasync(fd) == 0;
-  if (!synced) error = std::strerror(errno);
-  if (fd >= 0) ::close(fd);
-  return synced;
-}
-
 // Links a made store in unless another process was first. A log beside no store is left
 // from one deleted since (its programs end leaving a short log): opened with the new store
 // it would bring the old one's pages back, so it goes first. That is done under the lock
@@ -153,28 +127,38 @@ bool linkedIn(const std::string& made, const fs::path& file, bool locked, bool& 
   return linked;
 }
 
-// A new store is made whole beside its place and linked in, unless another process was
-// first: switching a file that others have open to WAL would fail them. No other process
-// sees the file while it is made, so its steps need neither journal nor syncs of their
-// own (a kill leaves a file that is never linked in), its tables come in one transaction,
-// and one sync before the link puts it on disk. `locked`: under the lock of linkedIn;
-// `ours` as there.
+// The empty store written whole and put on disk: a store linked in while its pages are
+// still only in memory could be lost whole to a power cut. False, `error` set and the
+// made file gone, when it could not be.
+bool writtenEmpty(const std::string& made, std::string& error) {
+  int fd = ::open(made.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    error = sqlite3_errstr(SQLITE_CANTOPEN);  // as SQLite tells a file it cannot open
+    return false;
+  }
+  const std::string bytes = emptyAliasStoreFile();
+  ssize_t put = ::write(fd, bytes.data(), bytes.size());
+  if (put >= 0 && static_cast<size_t>(put) < bytes.size()) errno = ENOSPC;  // a short write
+  bool written = put == static_cast<ssize_t>(bytes.size()) && ::fdatasync(fd) == 0;
+  if (!written) error = std::strerror(errno);
+  if (::close(fd) != 0 && written) {
+    error = std::strerror(errno);
+    written = false;
+  }
+  if (!written) ::unlink(made.c_str());
+  return written;
+}
+
+// A new store is made whole beside its place, already in WAL mode, and linked in unless
+// another process was first: no process sees it before it is whole (a kill leaves a file
+// that is never linked in), and none has to switch a file that others have open to WAL,
+// which would fail them. `locked`: under the lock of linkedIn; `ours` as there.
 bool createStore(const fs::path& file, bool locked, bool& ours, std::string& error) {
   ours = false;
-  std::error_code ignored;  // a folder that cannot be made shows in the open below
+  std::error_code ignored;  // a folder that cannot be made shows when the file is made
   fs::create_directories(file.parent_path(), ignored);
   auto made = file.string() + ".new" + std::to_string(::getpid());
-  const std::string tables = std::string("BEGIN;") + kSchema + ";COMMIT";
-  sqlite3* db = nullptr;
-  bool ready = sqlite3_open_v2(made.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                               nullptr) == SQLITE_OK;
-  for (const char* step : {"PRAGMA synchronous=OFF", "PRAGMA journal_mode=OFF", tables.c_str(),
-                           "PRAGMA journal_mode=WAL"}) {
-    ready = ready && sqlite3_exec(db, step, nullptr, nullptr, nullptr) == SQLITE_OK;
-  }
-  if (!ready) error = db ? sqlite3_errmsg(db) : "out of memory";
-  ready = sqlite3_close(db) == SQLITE_OK && ready && syncedToDisk(made, error) &&
-          linkedIn(made, file, locked, ours, error);
+  bool ready = writtenEmpty(made, error) && linkedIn(made, file, locked, ours, error);
   ::unlink(made.c_str());
   return ready;
 }
@@ -340,7 +324,7 @@ bool AliasStore::openFile(bool made) {
   // made has them all. The first look into another's file is here: one that is no store
   // shows now.
   if (writable() && !made) {
-    int schema = sqlite3_exec(db_, kSchema, nullptr, nullptr, nullptr);
+    int schema = sqlite3_exec(db_, kAliasStoreTables, nullptr, nullptr, nullptr);
     if (isDamage(schema) || schema == SQLITE_NOMEM) return recovered(schema) && db_ != nullptr;
     if (schema != SQLITE_OK) stopWriting(sqlite3_errstr(schema));
   }
