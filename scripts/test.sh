@@ -23,8 +23,10 @@ if [ ! -e "$asan/CMakeCache.txt" ]; then
   command -v ninja >/dev/null && new_tree+=(-G Ninja)
   command -v clang++ >/dev/null && new_tree+=(-DCMAKE_CXX_COMPILER=clang++)
 fi
-cmake -S "$root" -B "$asan" "${new_tree[@]}" -DCMAKE_BUILD_TYPE=Debug -DVORIREVA_SANITIZE=ON \
-  -DVORIREVA_BENCHMARKS=OFF >/dev/null
+# Line tables only (-g1): the sanitizers' reports name files and lines from them, and the
+# full debug information cost a tenth of the tree's compiling.
+cmake -S "$root" -B "$asan" "${new_tree[@]}" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 \
+  -DVORIREVA_SANITIZE=ON -DVORIREVA_BENCHMARKS=OFF >/dev/null
 cmake --build "$asan" -j "$jobs"
 cd "$asan"
 # Undefined behaviour is only reported unless told to stop the program.
