@@ -186,8 +186,13 @@ TEST(Files, ArchivesThatOnceLeftTheFolderBehind) {
   world.write("MAKE/SECRET.MOD", noisyModFile("Secret"));
   world.write("MODS/$ARC/OLD.MOD", modFile("Left over"));
   fs::path make = world.root() / "MAKE";
+  // The password's check byte lets one wrong password in 256 through, to a bad CRC: the
+  // encrypted archive is made again until the empty one the shell gives is refused.
   std::string zip = "cd " + make.string() + " && zip -q -r ../MODS/MAC.ZIP A.MOD __MACOSX" +
-                    " && zip -q -P secret ../MODS/SECRET.ZIP SECRET.MOD";
+                    " && for try in $(seq 20); do rm -f ../MODS/SECRET.ZIP;" +
+                    " zip -q -P secret ../MODS/SECRET.ZIP SECRET.MOD || exit 1;" +
+                    " unzip -P '' -tqq ../MODS/SECRET.ZIP >/dev/null 2>&1; [ $? -eq 82 ] && exit 0;" +
+                    " done; exit 1";
   ASSERT_EQ(std::system(zip.c_str()), 0);
   ShellRun mac = world.run({"-ns", "C:\\MODS"}, "Enter Dump Esc Dump");  // MAC.ZIP first
   EXPECT_EQ(listed(mac.dumps.at(0)), std::vector<std::string>{"A.MOD"});  // OLD.MOD emptied
