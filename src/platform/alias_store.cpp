@@ -127,9 +127,11 @@ bool linkedIn(const std::string& made, const fs::path& file, bool locked, bool& 
   return linked;
 }
 
-// The empty store written whole and put on disk: a store linked in while its pages are
-// still only in memory could be lost whole to a power cut. False, `error` set and the
-// made file gone, when it could not be.
+// The empty store written whole. It is not synced, for a sync here would be the dearest
+// step of a first listing: a power cut that keeps its pages from the disk loses no alias
+// (the first changes into its log are unsynced too) and leaves a store of no bytes, which
+// the next program makes again (removedIfEmpty). False, `error` set and the made file
+// gone, when it could not be written.
 bool writtenEmpty(const std::string& made, std::string& error) {
   int fd = ::open(made.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) {
@@ -139,7 +141,7 @@ bool writtenEmpty(const std::string& made, std::string& error) {
   const std::string bytes = emptyAliasStoreFile();
   ssize_t put = ::write(fd, bytes.data(), bytes.size());
   if (put >= 0 && static_cast<size_t>(put) < bytes.size()) errno = ENOSPC;  // a short write
-  bool written = put == static_cast<ssize_t>(bytes.size()) && ::fdatasync(fd) == 0;
+  bool written = put == static_cast<ssize_t>(bytes.size());
   if (!written) error = std::strerror(errno);
   if (::close(fd) != 0 && written) {
     error = std::strerror(errno);
@@ -147,6 +149,26 @@ bool writtenEmpty(const std::string& made, std::string& error) {
   }
   if (!written) ::unlink(made.c_str());
   return written;
+}
+
+// A store of no bytes is a new one whose pages never reached the disk: SQLite would read
+// it as a store without tables, out of WAL mode, and drop its log. It goes, with its log,
+// as if it had never been made. Under the lock of linkedIn, and only while it is still
+// empty, so that a store another process has made in its place meanwhile stays. True when
+// there is no store now.
+bool removedIfEmpty(const fs::path& file) {
+  struct stat found{};
+  if (::stat(file.c_str(), &found) != 0 || !S_ISREG(found.st_mode) || found.st_size != 0)
+    return false;
+  int lock = ::open((file.string() + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  if (lock >= 0) ::flock(lock, LOCK_EX);
+  bool removed = false;
+  if (::stat(file.c_str(), &found) == 0 && S_ISREG(found.st_mode) && found.st_size == 0) {
+    for (const char* part : {"-wal", "-shm"}) ::unlink((file.string() + part).c_str());
+    removed = ::unlink(file.c_str()) == 0;
+  }
+  if (lock >= 0) ::close(lock);
+  return removed;
 }
 
 // A new store is made whole beside its place, already in WAL mode, and linked in unless
@@ -293,6 +315,7 @@ bool AliasStore::open() {
     fail(error.message());
     return false;
   }
+  if (present && removedIfEmpty(file_)) present = false;
   bool made = false;
   if (std::string why; !present && !createStore(file_, false, made, why)) {
     fail(why);

@@ -184,32 +184,55 @@ TEST(AliasStore, AShortLogIsLeftToTheNextWriterAndALongOneTakenIn) {
   EXPECT_EQ(keptIn(next, "/many"), many);
 }
 
+// The store's journal mode as a program of another make opening it finds it.
+std::string journalModeOf(const fs::path& file) {
+  sqlite3* db = nullptr;
+  std::string mode;
+  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_exec(db, "PRAGMA journal_mode",
+                 [](void* into, int, char** values, char**) {
+                   *static_cast<std::string*>(into) = values[0];
+                   return 0;
+                 },
+                 &mode, nullptr);
+  }
+  sqlite3_close(db);
+  return mode;
+}
+
 // A store deleted while its short log is left beside it is made anew keeping nothing: the
-// old log would bring back the old store's pages.
-TEST(AliasStore, AStoreDeletedWithoutItsLogIsMadeAnewKeepingNothing) {
-  testing::TempDir temp;
-  auto file = temp.path() / "aliases.db";
-  const Pairs old{{"my song.mod", "MYSONG~1.MOD"}};
-  const Pairs other{{"x y.mod", "XY~1.MOD"}};
-  {
-    AliasStore store(file);
-    ASSERT_TRUE(store.change("/music", [&](const KeptAliases&) {
-      return std::optional(givenOf(old));
-    }));
+// old log would bring back the old store's pages. So is one left with no bytes, as a power
+// cut leaves a new store whose pages never reached the disk: SQLite would read it as a
+// store without tables, out of WAL mode.
+TEST(AliasStore, AStoreGoneOrEmptiedBesideItsLogIsMadeAnewKeepingNothing) {
+  for (bool emptied : {false, true}) {
+    SCOPED_TRACE(emptied ? "left with no bytes" : "deleted");
+    testing::TempDir temp;
+    auto file = temp.path() / "aliases.db";
+    const Pairs old{{"my song.mod", "MYSONG~1.MOD"}};
+    const Pairs other{{"x y.mod", "XY~1.MOD"}};
+    {
+      AliasStore store(file);
+      ASSERT_TRUE(store.change("/music", [&](const KeptAliases&) {
+        return std::optional(givenOf(old));
+      }));
+    }
+    ASSERT_GT(logLeft(file), 0u);
+    if (emptied) fs::resize_file(file, 0);
+    else fs::remove(file);
+    {
+      AliasStore made(file);
+      EXPECT_EQ(keptIn(made, "/music"), Pairs{});
+      ASSERT_TRUE(made.change("/other", [&](const KeptAliases&) {
+        return std::optional(givenOf(other));
+      }));
+    }
+    EXPECT_EQ(journalModeOf(file), "wal");
+    AliasStore next(file);
+    EXPECT_EQ(keptIn(next, "/music"), Pairs{});
+    EXPECT_EQ(keptIn(next, "/other"), other);
+    EXPECT_TRUE(next.usable());
   }
-  ASSERT_GT(logLeft(file), 0u);
-  fs::remove(file);
-  {
-    AliasStore made(file);
-    EXPECT_EQ(keptIn(made, "/music"), Pairs{});
-    ASSERT_TRUE(made.change("/other", [&](const KeptAliases&) {
-      return std::optional(givenOf(other));
-    }));
-  }
-  AliasStore next(file);
-  EXPECT_EQ(keptIn(next, "/music"), Pairs{});
-  EXPECT_EQ(keptIn(next, "/other"), other);
-  EXPECT_TRUE(next.usable());
 }
 
 // The aliases that may name subfolders are read without the rest; a store of an earlier
