@@ -1,10 +1,12 @@
 #include "catalogue/header_threads.h"
 
+#include <pthread.h>
 #include <sched.h>
 
 #include <algorithm>
 #include <atomic>
-#include <system_error>
+#include <memory>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -22,6 +24,32 @@ constexpr unsigned kMostHeaderThreads = 8;
 // Items a thread takes at a time: few enough that the progress moves on smoothly, enough
 // that taking them is no cost.
 constexpr size_t kChunkItems = 16;
+
+// The helpers run on stacks of the process's own, made once: glibc gives the pages of a
+// stack it made back to the kernel as its thread ends, and while the process's other
+// threads still run that costs a round of interrupts to every core they are on (measured
+// as a tenth of a folder of 1,000 songs). A helper's calls are shallow.
+constexpr size_t kHelperStackBytes = 512 * 1024;
+
+class HelperStacks {
+ public:
+  // Held while one run uses the stacks.
+  std::unique_lock<std::mutex> take() { return std::unique_lock(inUse_); }
+  char* stack(unsigned helper) {
+    // Not filled: only the pages a helper touches are ever taken.
+    if (!bytes_) bytes_.reset(new char[kMostHeaderThreads * kHelperStackBytes]);
+    return bytes_.get() + size_t{helper} * kHelperStackBytes;
+  }
+
+ private:
+  std::mutex inUse_;
+  std::unique_ptr<char[]> bytes_;
+};
+
+HelperStacks& helperStacks() {
+  static HelperStacks stacks;
+  return stacks;
+}
 
 // The cores this process may run on (a taskset or a container may leave it fewer than the
 // machine has).
@@ -92,28 +120,34 @@ void runInOrder(size_t count, unsigned threads, const std::function<void(size_t)
     return;
   }
   ChunkedRun run(count, work);
-  {
-    std::vector<std::jthread> helpers;
-    helpers.reserve(threads - 1);
-    // Starting a thread takes about as long as a chunk: the caller runs one after each,
-    // so that the items get under way at once. A thread that cannot be had leaves its
-    // share to the others.
-    for (unsigned t = 1; t < threads; ++t) {
-      try {
-        helpers.emplace_back([&run] {
-          takeOwnDescriptorTable();  // its opens and closes then wait on no other's
-          run.runChunksToTheEnd();
-        });
-      } catch (const std::system_error&) {
-        break;
-      }
-      if (!run.runNextChunk()) break;
-      run.tellDone(reached, false);
-    }
-    // Then it goes on with the rest, and between its chunks tells what is done.
-    while (run.runNextChunk()) run.tellDone(reached, false);
-    while (!run.allTold()) run.tellDone(reached, true);
-  }  // joined
+  HelperStacks& stacks = helperStacks();
+  auto held = stacks.take();
+  auto helperMain = [](void* chunks) -> void* {
+    takeOwnDescriptorTable();  // its opens and closes then wait on no other's
+    static_cast<ChunkedRun*>(chunks)->runChunksToTheEnd();
+    return nullptr;
+  };
+  std::vector<pthread_t> helpers;
+  helpers.reserve(threads - 1);
+  // Starting a thread takes about as long as a chunk: the caller runs one after each, so
+  // that the items get under way at once. A thread that cannot be had leaves its share
+  // to the others.
+  for (unsigned t = 1; t < threads && t < kMostHeaderThreads; ++t) {
+    pthread_attr_t attributes;
+    pthread_attr_init(&attributes);
+    pthread_attr_setstack(&attributes, stacks.stack(t), kHelperStackBytes);
+    pthread_t helper;
+    const bool started = pthread_create(&helper, &attributes, helperMain, &run) == 0;
+    pthread_attr_destroy(&attributes);
+    if (!started) break;
+    helpers.push_back(helper);
+    if (!run.runNextChunk()) break;
+    run.tellDone(reached, false);
+  }
+  // Then it goes on with the rest, and between its chunks tells what is done.
+  while (run.runNextChunk()) run.tellDone(reached, false);
+  while (!run.allTold()) run.tellDone(reached, true);
+  for (pthread_t helper : helpers) pthread_join(helper, nullptr);
 }
 
 }  // namespace zem
