@@ -129,6 +129,12 @@ std::optional<DosNamedEntry> DosDirectoryNames::find(std::string_view name) cons
   return at(*index);
 }
 
+std::optional<DosNamedEntry> DosDirectoryNames::findDos(std::string_view name) const {
+  if (!table_) return std::nullopt;
+  if (auto index = table_->findDos(dosUpper(std::string(name)))) return at(*index);
+  return std::nullopt;
+}
+
 std::optional<DosNamedEntry> DosDirectoryNames::findHost(std::string_view hostName) const {
   if (!table_) return std::nullopt;
   indexHostNames();

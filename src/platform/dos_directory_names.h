@@ -83,6 +83,9 @@ class DosDirectoryNames {
   std::shared_ptr<const DosNameTable> shared() const { return table_; }
   // By DOS name, then by exact host name, then by host name in any case.
   std::optional<DosNamedEntry> find(std::string_view name) const;
+  // By DOS name only, in any case. It reads nothing that is built at need, so several
+  // threads may ask at once.
+  std::optional<DosNamedEntry> findDos(std::string_view name) const;
   // By exact host name only.
   std::optional<DosNamedEntry> findHost(std::string_view hostName) const;
 

@@ -427,12 +427,16 @@ class DosFolderReader : public FolderReader {
   bool readsInParallel() const override { return true; }
 
  private:
-  // Under a lock, as the one step that is not safe on several threads: a name found by
-  // its host name builds that index the first time. The table itself stays as it is
-  // while the reader holds the folder.
+  // The folder's own DOS names, as its listing gives them, are found without a lock: the
+  // table stays as it is while the reader holds the folder. Any other name goes under
+  // one, as the one step that is not safe on several threads: a name found by its host
+  // name builds that index the first time.
   std::optional<std::string_view> hostNameOf(const std::string& name) {
-    std::lock_guard lock(lookups_);
-    auto entry = folder_->names.find(name);
+    auto entry = folder_->names.findDos(name);
+    if (!entry) {
+      std::lock_guard lock(lookups_);
+      entry = folder_->names.find(name);
+    }
     if (!entry || folder_->isRemoved(*entry)) return std::nullopt;
     return entry->hostName;
   }
