@@ -95,19 +95,20 @@ AliasStem aliasStem(std::string_view name) {
 }
 
 // The names in use while a directory is named: views of names that outlive the naming
-// (host names, earlier names, the names handed out so far).
-// The table is made for the most names it will hold and kept at most half full, so it
-// never grows: one allocation however large the directory.
+// (host names, earlier names). It holds the names taken before aliases are handed out,
+// most often few, and grows with them: kept half empty, so that probes stay short, and
+// small, so that they stay in the cache.
 class TakenNames {
  public:
-  explicit TakenNames(size_t most) {
-    size_t capacity = 16;
-    while (capacity < most * 2) capacity *= 2;
-    slots_.resize(capacity);
+  size_t count(std::string_view name) const {
+    return slots_.empty() || slots_[slotOf(name)].empty() ? 0 : 1;
   }
-
-  size_t count(std::string_view name) const { return slots_[slotOf(name)].empty() ? 0 : 1; }
-  void insert(std::string_view name) { slots_[slotOf(name)] = name; }
+  void insert(std::string_view name) {
+    if ((used_ + 1) * 2 > slots_.size()) grow();
+    auto& slot = slots_[slotOf(name)];
+    if (slot.empty()) ++used_;
+    slot = name;
+  }
 
  private:
   // Where the name is, or the free slot where it belongs (names are never empty).
@@ -118,13 +119,24 @@ class TakenNames {
     return at;
   }
 
+  void grow() {
+    std::vector<std::string_view> held = std::move(slots_);
+    slots_.assign(std::max<size_t>(16, held.size() * 2), {});
+    for (auto name : held) {
+      if (!name.empty()) slots_[slotOf(name)] = name;
+    }
+  }
+
   std::vector<std::string_view> slots_;
+  size_t used_ = 0;
 };
 
-// Hands out aliases in call order; the caller marks each one taken. Every (prefix,
+// Hands out aliases in call order, clear of the names taken before. Every (prefix,
 // extension, number width) counts on from its last number, and stems that share a cut
 // prefix share its counter, so n names cost O(n) candidates even when many long names
-// begin alike.
+// begin alike. Nor is an alias handed out twice: each counter only counts on, and an
+// alias tells its counter apart (the prefix before its last "~", the width of the number
+// after it, the extension), so the aliases made need no place among the names taken.
 class AliasMaker {
  public:
   explicit AliasMaker(const TakenNames& taken) : taken_(taken) {}
@@ -292,8 +304,9 @@ DosNames nameAround(const std::vector<std::string_view>& sortedHostNames,
   if (std::none_of(names.begin(), names.end(), [](const DosName& n) { return n.empty(); })) {
     return names;
   }
-  // What is taken from now on: one name per host, and the names of those gone.
-  TakenNames taken(sortedHostNames.size() + gone.size() + reserved.size());
+  // What is taken before aliases are handed out: the names kept and given so far, those
+  // of the hosts gone, and the reserved ones.
+  TakenNames taken;
   for (const auto& name : names) {
     if (!name.empty()) taken.insert(name);
   }
@@ -319,9 +332,7 @@ DosNames nameAround(const std::vector<std::string_view>& sortedHostNames,
   for (auto name : reserved) taken.insert(name);
   AliasMaker aliases(taken);
   for (size_t i = 0; i < names.size(); ++i) {
-    if (!names[i].empty()) continue;
-    names[i] = aliases.make(sortedHostNames[i]);
-    taken.insert(names[i]);
+    if (names[i].empty()) names[i] = aliases.make(sortedHostNames[i]);
   }
   return names;
 }

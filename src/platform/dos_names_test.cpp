@@ -200,5 +200,29 @@ TEST(DosNames, TenThousandNamesAreDistinctSafeAndShort) {
   for (const auto& [index, dos] : expected) EXPECT_EQ(names[index], dos) << hosts[index];
 }
 
+// Aliases are never checked against each other: the maker's counters keep them apart.
+// Host names that look like aliases already ("~" and digits in the stem, a width of
+// number that another stem also reaches) must not bring two together.
+TEST(DosNames, AliasesStayDistinctWhenHostNamesLookLikeAliases) {
+  std::vector<std::string> hosts;
+  const char* const shapes[] = {"a~1 tune %d.mod", "a~ tune %d.mod", "a tune %d.mod",
+                                "a~10 %d.mod", "a~1lo %d.mod", "a~1lo~%d.mod", "a %d"};
+  for (const char* shape : shapes) {
+    for (int i = 1; i <= 1200; ++i) {
+      char name[40];
+      std::snprintf(name, sizeof name, shape, i);
+      hosts.push_back(name);
+    }
+  }
+  hosts.push_back("A~1.MOD");  // an 8.3 name keeps itself; no alias may take it
+  std::sort(hosts.begin(), hosts.end());
+  auto names = strings(assignDosNames(views(hosts)));
+  std::set<std::string> distinct(names.begin(), names.end());
+  EXPECT_EQ(distinct.size(), hosts.size());
+  EXPECT_EQ(names[static_cast<size_t>(std::find(hosts.begin(), hosts.end(), "A~1.MOD") -
+                                      hosts.begin())],
+            "A~1.MOD");
+}
+
 }  // namespace
 }  // namespace zem
