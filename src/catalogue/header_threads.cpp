@@ -27,8 +27,8 @@ constexpr size_t kChunkItems = 16;
 
 // The helpers run on stacks of the process's own, made once: glibc gives the pages of a
 // stack it made back to the kernel as its thread ends, and while the process's other
-// threads still run that costs a round of interrupts to every core they are on (measured
-// as a tenth of a folder of 1,000 songs). A helper's calls are shallow.
+// threads still run that costs a round of interrupts to every core they are on (the first
+// screen of 1,000 songs came 7 % sooner without it). A helper's calls are shallow.
 constexpr size_t kHelperStackBytes = 512 * 1024;
 
 class HelperStacks {
