@@ -2,10 +2,11 @@
 
 #include <pthread.h>
 #include <sched.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
-#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -31,19 +32,43 @@ constexpr size_t kChunkItems = 16;
 // screen of 1,000 songs came 7 % sooner without it). A helper's calls are shallow.
 constexpr size_t kHelperStackBytes = 512 * 1024;
 
+// The stacks lie side by side, each with a page at its low end that may not be touched: a
+// helper that ran past its stack stops there instead of writing over the next one's.
 class HelperStacks {
  public:
   // Held while one run uses the stacks.
   std::unique_lock<std::mutex> take() { return std::unique_lock(inUse_); }
-  char* stack(unsigned helper) {
-    // Not filled: only the pages a helper touches are ever taken.
-    if (!bytes_) bytes_.reset(new char[kMostHeaderThreads * kHelperStackBytes]);
-    return bytes_.get() + size_t{helper} * kHelperStackBytes;
+
+  // Where helper `helper` runs, or nothing when the memory could not be had (it then runs
+  // on a stack of glibc's).
+  struct Stack {
+    void* lowest = nullptr;
+    size_t bytes = 0;
+  };
+  Stack stack(unsigned helper) {
+    if (!mapped_) map();
+    if (base_ == nullptr) return {};
+    char* slot = base_ + size_t{helper} * kHelperStackBytes;
+    return {slot + guard_, kHelperStackBytes - guard_};
   }
 
  private:
+  // Only the pages a helper touches are ever taken.
+  void map() {
+    mapped_ = true;
+    guard_ = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+    void* at = mmap(nullptr, kMostHeaderThreads * kHelperStackBytes, PROT_READ | PROT_WRITE,
+                    MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE | MAP_STACK, -1, 0);
+    if (at == MAP_FAILED) return;
+    base_ = static_cast<char*>(at);
+    for (unsigned helper = 0; helper < kMostHeaderThreads; ++helper)
+      mprotect(base_ + size_t{helper} * kHelperStackBytes, guard_, PROT_NONE);
+  }
+
   std::mutex inUse_;
-  std::unique_ptr<char[]> bytes_;
+  bool mapped_ = false;
+  char* base_ = nullptr;
+  size_t guard_ = 0;
 };
 
 HelperStacks& helperStacks() {
@@ -135,7 +160,8 @@ void runInOrder(size_t count, unsigned threads, const std::function<void(size_t)
   for (unsigned t = 1; t < threads && t < kMostHeaderThreads; ++t) {
     pthread_attr_t attributes;
     pthread_attr_init(&attributes);
-    pthread_attr_setstack(&attributes, stacks.stack(t), kHelperStackBytes);
+    if (auto stack = stacks.stack(t); stack.lowest != nullptr)
+      pthread_attr_setstack(&attributes, stack.lowest, stack.bytes);
     pthread_t helper;
     const bool started = pthread_create(&helper, &attributes, helperMain, &run) == 0;
     pthread_attr_destroy(&attributes);
