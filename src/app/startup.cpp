@@ -11,6 +11,7 @@
 #include "app/main_loop.h"
 #include "app/shell.h"
 #include "catalogue/directory.h"
+#include "catalogue/header_threads.h"
 #include "catalogue/list_place.h"
 #include "config/effect_names.h"
 #include "config/settings_file.h"
@@ -72,6 +73,8 @@ int runShell(int argc, char** argv) {
     std::fputs(kNeedsATerminal, stderr);
     return kExitError;
   }
+  // Ready by the time the first folder is read, on other cores meanwhile.
+  startHeaderThreads();
   DosFileSystem files;
   const bool swapperWaiting = swapperWaits();
   // Before anything in the home is touched. A restarted shell runs under the lock its

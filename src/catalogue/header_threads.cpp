@@ -2,79 +2,28 @@
 
 #include <pthread.h>
 #include <sched.h>
-#include <sys/mman.h>
-#include <unistd.h>
+#include <signal.h>
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
+#include <cstdint>
 #include <mutex>
+#include <system_error>
 #include <thread>
+#include <utility>
 #include <vector>
-
-#include "platform/own_descriptor_table.h"
 
 namespace zem {
 namespace {
 
-// Files for each thread: fewer, and starting one costs more than it saves (measured on
-// the first screen of 1,000 songs: 6 threads beat 2, 3, 4, 5 and 8).
+// Files for each thread: fewer, and waking one costs more than it saves.
 constexpr size_t kFilesPerThread = 160;
-// Past a few threads the opens and closes of one process wait on each other's table of
-// descriptors in the kernel.
+// Past a few threads the opens and closes of one process wait on each other in the kernel.
 constexpr unsigned kMostHeaderThreads = 8;
 // Items a thread takes at a time: few enough that the progress moves on smoothly, enough
 // that taking them is no cost.
 constexpr size_t kChunkItems = 16;
-
-// The helpers run on stacks of the process's own, made once: glibc gives the pages of a
-// stack it made back to the kernel as its thread ends, and while the process's other
-// threads still run that costs a round of interrupts to every core they are on (the first
-// screen of 1,000 songs came 7 % sooner without it). A helper's calls are shallow.
-constexpr size_t kHelperStackBytes = 512 * 1024;
-
-// The stacks lie side by side, each with a page at its low end that may not be touched: a
-// helper that ran past its stack stops there instead of writing over the next one's.
-class HelperStacks {
- public:
-  // Held while one run uses the stacks.
-  std::unique_lock<std::mutex> take() { return std::unique_lock(inUse_); }
-
-  // Where helper `helper` runs, or nothing when the memory could not be had (it then runs
-  // on a stack of glibc's).
-  struct Stack {
-    void* lowest = nullptr;
-    size_t bytes = 0;
-  };
-  Stack stack(unsigned helper) {
-    if (!mapped_) map();
-    if (base_ == nullptr) return {};
-    char* slot = base_ + size_t{helper} * kHelperStackBytes;
-    return {slot + guard_, kHelperStackBytes - guard_};
-  }
-
- private:
-  // Only the pages a helper touches are ever taken.
-  void map() {
-    mapped_ = true;
-    guard_ = static_cast<size_t>(sysconf(_SC_PAGESIZE));
-    void* at = mmap(nullptr, kMostHeaderThreads * kHelperStackBytes, PROT_READ | PROT_WRITE,
-                    MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE | MAP_STACK, -1, 0);
-    if (at == MAP_FAILED) return;
-    base_ = static_cast<char*>(at);
-    for (unsigned helper = 0; helper < kMostHeaderThreads; ++helper)
-      mprotect(base_ + size_t{helper} * kHelperStackBytes, guard_, PROT_NONE);
-  }
-
-  std::mutex inUse_;
-  bool mapped_ = false;
-  char* base_ = nullptr;
-  size_t guard_ = 0;
-};
-
-HelperStacks& helperStacks() {
-  static HelperStacks stacks;
-  return stacks;
-}
 
 // The cores this process may run on (a taskset or a container may leave it fewer than the
 // machine has).
@@ -128,7 +77,114 @@ class ChunkedRun {
   size_t told_ = 0;                      // chunks told of; the calling thread's own
 };
 
+// Every signal blocked on the calling thread while it lives, so that the threads it starts
+// leave all signals to the program's own thread.
+class SignalsBlocked {
+ public:
+  SignalsBlocked() {
+    sigset_t all;
+    sigfillset(&all);
+    pthread_sigmask(SIG_SETMASK, &all, &before_);
+  }
+  ~SignalsBlocked() { pthread_sigmask(SIG_SETMASK, &before_, nullptr); }
+  SignalsBlocked(const SignalsBlocked&) = delete;
+  SignalsBlocked& operator=(const SignalsBlocked&) = delete;
+
+ private:
+  sigset_t before_;
+};
+
+// A thread left to run on its own; false when the system would give none.
+template <typename Body>
+bool startedThread(Body body) {
+  try {
+    std::thread(std::move(body)).detach();
+    return true;
+  } catch (const std::system_error&) {
+    return false;
+  }
+}
+
+// The helpers, started once and kept: starting a thread costs as long as several files,
+// and one that ends gives its stack back to the kernel, a round of interrupts to every
+// core the others run on. Between runs they wait, with every signal blocked, so that
+// signals reach the program's own thread. A run may have fewer helpers than it asks for
+// when the system would give no more.
+class HelperPool {
+ public:
+  // At least `wanted` helpers, as far as they can be had.
+  void start(unsigned wanted) {
+    std::lock_guard starting(starting_);
+    SignalsBlocked blocked;  // the helpers take the mask as it is
+    while (started_.load() < wanted) {
+      const unsigned helper = started_.load();
+      if (!startedThread([this, helper] { serve(helper); })) break;
+      started_.fetch_add(1);
+    }
+  }
+
+  // Runs the chunks on up to `helpers` of the helpers, the caller telling `reached`
+  // meanwhile, and returns once every helper asked is done with them.
+  void run(ChunkedRun& chunks, unsigned helpers, const std::function<void(size_t)>& reached) {
+    std::lock_guard oneRunAtATime(running_);
+    start(helpers);
+    helpers = std::min(helpers, started_.load());
+    {
+      std::lock_guard posted(job_);
+      chunks_ = &chunks;
+      asked_ = helpers;
+      busy_.store(helpers);
+      ++round_;
+    }
+    wake_.notify_all();
+    while (chunks.runNextChunk()) chunks.tellDone(reached, false);
+    while (!chunks.allTold()) chunks.tellDone(reached, true);
+    // The helpers asked are past their last chunk, or about to find there is none.
+    for (unsigned left = busy_.load(); left != 0; left = busy_.load()) busy_.wait(left);
+  }
+
+ private:
+  void serve(unsigned helper) {
+    uint64_t seen = 0;
+    for (;;) {
+      std::unique_lock posted(job_);
+      wake_.wait(posted, [&] { return round_ != seen; });
+      seen = round_;
+      if (helper >= asked_) continue;
+      ChunkedRun& chunks = *chunks_;
+      posted.unlock();
+      chunks.runChunksToTheEnd();
+      busy_.fetch_sub(1);  // the last it touches of the run
+      busy_.notify_one();
+    }
+  }
+
+  std::mutex running_;
+  std::mutex starting_;
+  std::atomic<unsigned> started_{0};
+  std::mutex job_;
+  std::condition_variable wake_;
+  ChunkedRun* chunks_ = nullptr;  // under job_
+  unsigned asked_ = 0;            // under job_
+  uint64_t round_ = 0;            // under job_
+  std::atomic<unsigned> busy_{0};
+};
+
+// Never destroyed: its threads wait on it until the program ends.
+HelperPool& helperPool() {
+  static HelperPool* const pool = new HelperPool;
+  return *pool;
+}
+
+unsigned mostHelpers() { return std::min(usableCores(), kMostHeaderThreads) - 1; }
+
 }  // namespace
+
+void startHeaderThreads() {
+  if (mostHelpers() == 0) return;
+  SignalsBlocked blocked;
+  startedThread([] { helperPool().start(mostHelpers()); });
+}
 
 unsigned headerThreadsFor(size_t files) {
   const size_t wanted = std::max<size_t>(1, files / kFilesPerThread);
@@ -144,36 +200,8 @@ void runInOrder(size_t count, unsigned threads, const std::function<void(size_t)
     }
     return;
   }
-  ChunkedRun run(count, work);
-  HelperStacks& stacks = helperStacks();
-  auto held = stacks.take();
-  auto helperMain = [](void* chunks) -> void* {
-    takeOwnDescriptorTable();  // its opens and closes then wait on no other's
-    static_cast<ChunkedRun*>(chunks)->runChunksToTheEnd();
-    return nullptr;
-  };
-  std::vector<pthread_t> helpers;
-  helpers.reserve(threads - 1);
-  // Starting a thread takes about as long as a chunk: the caller runs one after each, so
-  // that the items get under way at once. A thread that cannot be had leaves its share
-  // to the others.
-  for (unsigned t = 1; t < threads && t < kMostHeaderThreads; ++t) {
-    pthread_attr_t attributes;
-    pthread_attr_init(&attributes);
-    if (auto stack = stacks.stack(t); stack.lowest != nullptr)
-      pthread_attr_setstack(&attributes, stack.lowest, stack.bytes);
-    pthread_t helper;
-    const bool started = pthread_create(&helper, &attributes, helperMain, &run) == 0;
-    pthread_attr_destroy(&attributes);
-    if (!started) break;
-    helpers.push_back(helper);
-    if (!run.runNextChunk()) break;
-    run.tellDone(reached, false);
-  }
-  // Then it goes on with the rest, and between its chunks tells what is done.
-  while (run.runNextChunk()) run.tellDone(reached, false);
-  while (!run.allTold()) run.tellDone(reached, true);
-  for (pthread_t helper : helpers) pthread_join(helper, nullptr);
+  ChunkedRun chunks(count, work);
+  helperPool().run(chunks, std::min(threads, kMostHeaderThreads) - 1, reached);
 }
 
 }  // namespace zem

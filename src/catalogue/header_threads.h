@@ -8,6 +8,10 @@
 
 namespace zem {
 
+// Starts the helper threads in the background, so that the first large folder finds them
+// waiting; runInOrder starts any that are missing.
+void startHeaderThreads();
+
 // How many threads read `files` headers: 1 (the caller alone) for a small folder, more
 // for a larger one, never more than the cores this process may run on, nor than a few.
 unsigned headerThreadsFor(size_t files);
@@ -16,8 +20,8 @@ unsigned headerThreadsFor(size_t files);
 // them, and returns when every item is done. Meanwhile the calling thread calls
 // reached(k) for k = 1 .. count in order, none before the items ahead of item k - 1 are
 // done: with several threads once item k - 1 is done too, with one just before work(k - 1),
-// as a plain loop that tells before each item. The other threads each keep their own
-// table of descriptors (own_descriptor_table.h): a file work() opens there is closed there.
+// as a plain loop that tells before each item. The other threads are helpers kept for
+// the whole program; one run at a time has them.
 void runInOrder(size_t count, unsigned threads, const std::function<void(size_t)>& work,
                 const std::function<void(size_t)>& reached);
 

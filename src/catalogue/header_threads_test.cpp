@@ -1,12 +1,14 @@
 #include "catalogue/header_threads.h"
 
 #include <gtest/gtest.h>
+#include <sched.h>
 
 #include <atomic>
 #include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -73,6 +75,26 @@ TEST(RunInOrder, SeveralThreadsRunItemsAtOnce) {
       },
       [](size_t) {});
   EXPECT_TRUE(metAnother);
+}
+
+size_t threadsOfThisProcess() {
+  return static_cast<size_t>(std::distance(fs::directory_iterator("/proc/self/task"),
+                                           fs::directory_iterator()));
+}
+
+// The helpers are kept for the next run rather than started and ended for each.
+TEST(RunInOrder, TheHelpersOfOneRunServeTheNext) {
+  std::atomic<int> runs{0};
+  runInOrder(256, 4, [&](size_t) { runs.fetch_add(1); }, [](size_t) {});
+  const size_t after = threadsOfThisProcess();
+  cpu_set_t cores;
+  CPU_ZERO(&cores);
+  ASSERT_EQ(sched_getaffinity(0, sizeof cores, &cores), 0);
+  if (CPU_COUNT(&cores) > 1) EXPECT_GT(after, 1u);  // the helpers wait for the next run
+  for (int again = 0; again < 3; ++again)
+    runInOrder(256, 4, [&](size_t) { runs.fetch_add(1); }, [](size_t) {});
+  EXPECT_EQ(threadsOfThisProcess(), after);
+  EXPECT_EQ(runs.load(), 4 * 256);
 }
 
 TEST(HeaderThreadsFor, ASmallFolderIsReadOnOneThreadALargeOneOnAFew) {
