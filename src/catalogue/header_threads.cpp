@@ -1,8 +1,11 @@
 #include "catalogue/header_threads.h"
 
+#include <fcntl.h>
 #include <pthread.h>
 #include <sched.h>
 #include <signal.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -105,6 +108,52 @@ bool startedThread(Body body) {
   }
 }
 
+// A helper's own table of descriptors. The kernel takes one lock of a process's table for
+// every open and close, and eight threads opening and closing files side by side wait on
+// it (a folder of 10,000 songs read a tenth slower). A helper's table starts as a copy of
+// the process's and keeps only the standard three of it: a copy of any other, of the
+// home's lock say, would keep what it names open after the program closed it. A run's
+// directory is taken in from the process's table through a descriptor of the process
+// itself, so that it is the very directory the run read, whatever its path names now.
+namespace own_table {
+
+// Through syscall(): the C library's declarations of these lack C linkage.
+int pidfdOpen(pid_t process) { return static_cast<int>(syscall(SYS_pidfd_open, process, 0)); }
+int pidfdGetfd(int process, int number) {
+  return static_cast<int>(syscall(SYS_pidfd_getfd, process, number, 0));
+}
+
+// Whether a thread can take a descriptor of the process's table into its own.
+bool canTakeIn() {
+  int self = pidfdOpen(getpid());
+  if (self < 0) return false;
+  int copy = pidfdGetfd(self, self);
+  if (copy >= 0) close(copy);
+  close(self);
+  return copy >= 0;
+}
+
+bool take() {
+  if (unshare(CLONE_FILES) != 0) return false;
+  close_range(3, ~0U, 0);
+  return true;
+}
+
+// Descriptor `number` of the process's table at the same number in the calling thread's.
+bool takeIn(int number) {
+  int self = pidfdOpen(getpid());
+  if (self < 0) return false;
+  int copy = pidfdGetfd(self, number);
+  close(self);
+  if (copy < 0) return false;
+  if (copy == number) return true;
+  const bool placed = dup3(copy, number, O_CLOEXEC) == number;
+  close(copy);
+  return placed;
+}
+
+}  // namespace own_table
+
 // The helpers, started once and kept: starting a thread costs as long as several files,
 // and one that ends gives its stack back to the kernel, a round of interrupts to every
 // core the others run on. Between runs they wait, with every signal blocked, so that
@@ -115,6 +164,7 @@ class HelperPool {
   // At least `wanted` helpers, as far as they can be had.
   void start(unsigned wanted) {
     std::lock_guard starting(starting_);
+    if (!asked()) ownTables_ = own_table::canTakeIn();
     SignalsBlocked blocked;  // the helpers take the mask as it is
     while (started_.load() < wanted) {
       const unsigned helper = started_.load();
@@ -125,13 +175,15 @@ class HelperPool {
 
   // Runs the chunks on up to `helpers` of the helpers, the caller telling `reached`
   // meanwhile, and returns once every helper asked is done with them.
-  void run(ChunkedRun& chunks, unsigned helpers, const std::function<void(size_t)>& reached) {
+  void run(ChunkedRun& chunks, unsigned helpers, const std::function<void(size_t)>& reached,
+           int directory) {
     std::lock_guard oneRunAtATime(running_);
     start(helpers);
     helpers = std::min(helpers, started_.load());
     {
       std::lock_guard posted(job_);
       chunks_ = &chunks;
+      directory_ = directory;
       asked_ = helpers;
       busy_.store(helpers);
       ++round_;
@@ -145,6 +197,8 @@ class HelperPool {
 
  private:
   void serve(unsigned helper) {
+    // Without a table of its own a helper shares the process's, and needs take in nothing.
+    const bool own = ownTables_ && own_table::take();
     uint64_t seen = 0;
     for (;;) {
       std::unique_lock posted(job_);
@@ -152,19 +206,26 @@ class HelperPool {
       seen = round_;
       if (helper >= asked_) continue;
       ChunkedRun& chunks = *chunks_;
+      const int directory = directory_;
       posted.unlock();
-      chunks.runChunksToTheEnd();
+      // A directory it could not take in leaves its share to the others.
+      if (!own || directory < 0 || own_table::takeIn(directory)) chunks.runChunksToTheEnd();
+      if (own && directory >= 0) close(directory);
       busy_.fetch_sub(1);  // the last it touches of the run
       busy_.notify_one();
     }
   }
+
+  bool asked() const { return started_.load() != 0; }
 
   std::mutex running_;
   std::mutex starting_;
   std::atomic<unsigned> started_{0};
   std::mutex job_;
   std::condition_variable wake_;
+  bool ownTables_ = false;        // under starting_, before the first helper starts
   ChunkedRun* chunks_ = nullptr;  // under job_
+  int directory_ = -1;            // under job_
   unsigned asked_ = 0;            // under job_
   uint64_t round_ = 0;            // under job_
   std::atomic<unsigned> busy_{0};
@@ -192,7 +253,7 @@ unsigned headerThreadsFor(size_t files) {
 }
 
 void runInOrder(size_t count, unsigned threads, const std::function<void(size_t)>& work,
-                const std::function<void(size_t)>& reached) {
+                const std::function<void(size_t)>& reached, int directory) {
   if (threads <= 1) {
     for (size_t item = 0; item < count; ++item) {
       reached(item + 1);
@@ -201,7 +262,7 @@ void runInOrder(size_t count, unsigned threads, const std::function<void(size_t)
     return;
   }
   ChunkedRun chunks(count, work);
-  helperPool().run(chunks, std::min(threads, kMostHeaderThreads) - 1, reached);
+  helperPool().run(chunks, std::min(threads, kMostHeaderThreads) - 1, reached, directory);
 }
 
 }  // namespace zem

@@ -21,8 +21,10 @@ unsigned headerThreadsFor(size_t files);
 // reached(k) for k = 1 .. count in order, none before the items ahead of item k - 1 are
 // done: with several threads once item k - 1 is done too, with one just before work(k - 1),
 // as a plain loop that tells before each item. The other threads are helpers kept for
-// the whole program; one run at a time has them.
+// the whole program, one run at a time, each with a table of descriptors of its own where
+// the system allows: `directory`, a descriptor work() opens files relative to (or -1), is
+// taken into it at the same number for the run. A file work() opens there is closed there.
 void runInOrder(size_t count, unsigned threads, const std::function<void(size_t)>& work,
-                const std::function<void(size_t)>& reached);
+                const std::function<void(size_t)>& reached, int directory = -1);
 
 }  // namespace zem

@@ -1,7 +1,10 @@
 #include "catalogue/header_threads.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sched.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cctype>
@@ -97,6 +100,23 @@ TEST(RunInOrder, TheHelpersOfOneRunServeTheNext) {
   EXPECT_EQ(runs.load(), 4 * 256);
 }
 
+// A helper's table keeps nothing of the program's but the standard three: a copy of a
+// descriptor would keep what it names open, and a lock on it held, after the program
+// closed it. (CTest runs each test in a process of its own, so the helpers start here.)
+TEST(RunInOrder, AHelperKeepsNoDescriptorOfTheProgramOpen) {
+  testing::TempDir temp;
+  const std::string file = (temp.path() / "lock").string();
+  int held = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(::flock(held, LOCK_EX), 0);
+  runInOrder(256, 8, [](size_t) {}, [](size_t) {});
+  ::close(held);
+  int other = ::open(file.c_str(), O_RDWR | O_CLOEXEC);
+  ASSERT_GE(other, 0);
+  EXPECT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);  // the lock went with the program's own
+  ::close(other);
+}
+
 TEST(HeaderThreadsFor, ASmallFolderIsReadOnOneThreadALargeOneOnAFew) {
   EXPECT_EQ(headerThreadsFor(0), 1u);
   EXPECT_EQ(headerThreadsFor(100), 1u);
@@ -115,6 +135,7 @@ class FailingReader : public FolderReader {
     return inner_->readHeader(name, count);
   }
   bool readsInParallel() const override { return inner_->readsInParallel(); }
+  int directoryDescriptor() const override { return inner_->directoryDescriptor(); }
 
  private:
   std::unique_ptr<FolderReader> inner_;

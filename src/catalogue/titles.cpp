@@ -163,7 +163,8 @@ bool readCatalogue(Catalogue& catalogue, int16_t total, FileSystem& files,
   const unsigned threads = folder->readsInParallel() ? headerThreadsFor(entries.size()) : 1;
   runInOrder(
       entries.size(), threads, [&](size_t index) { readSizeAndTitle(*folder, entries[index]); },
-      [&](size_t count) { progress.show(static_cast<int16_t>(count), total); });
+      [&](size_t count) { progress.show(static_cast<int16_t>(count), total); },
+      folder->directoryDescriptor());
   if (entries.empty()) entries.push_back({"", fitTitle(std::string(kPlaceholderTitle)), 0});
   return complete;
 }

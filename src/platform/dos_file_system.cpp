@@ -425,6 +425,7 @@ class DosFolderReader : public FolderReader {
   }
 
   bool readsInParallel() const override { return true; }
+  int directoryDescriptor() const override { return folder_->descriptor; }
 
  private:
   // The folder's own DOS names, as its listing gives them, are found without a lock: the

@@ -29,6 +29,9 @@ class FolderReader {
   // True when readHeader may be called from several threads at once. A reader that goes
   // through a whole file system (which keeps state of its own) is read on one.
   virtual bool readsInParallel() const { return false; }
+  // The descriptor readHeader opens files relative to, or -1: a thread with a table of
+  // descriptors of its own takes it in, at the same number, before it reads.
+  virtual int directoryDescriptor() const { return -1; }
 };
 
 // What a text typed at a prompt names when it is read as a host path; hostFolderAsDos.
