@@ -164,7 +164,7 @@ class HelperPool {
   // At least `wanted` helpers, as far as they can be had.
   void start(unsigned wanted) {
     std::lock_guard starting(starting_);
-    if (!asked()) ownTables_ = own_table::canTakeIn();
+    if (!anyStarted()) ownTables_ = own_table::canTakeIn();
     SignalsBlocked blocked;  // the helpers take the mask as it is
     while (started_.load() < wanted) {
       const unsigned helper = started_.load();
@@ -216,7 +216,7 @@ class HelperPool {
     }
   }
 
-  bool asked() const { return started_.load() != 0; }
+  bool anyStarted() const { return started_.load() != 0; }
 
   std::mutex running_;
   std::mutex starting_;
