@@ -64,14 +64,16 @@ bool allNameCharacters(std::string_view part) {
 // The characters of one part an alias keeps: blanks and dots dropped, every other
 // character it cannot keep (a multi-byte UTF-8 character counts once) replaced by "_".
 std::string aliasPart(std::string_view part, size_t width) {
-  std::string out;
+  static_assert(kExtensionWidth <= kAliasBaseWidth);
+  char out[kAliasBaseWidth];
+  size_t kept = 0;
   for (char c : part) {
-    if (out.size() == width) break;
+    if (kept == std::min(width, kAliasBaseWidth)) break;
     auto byte = static_cast<unsigned char>(c);
     if (c == ' ' || c == '.' || (byte & 0xC0) == 0x80) continue;
-    out.push_back(isAliasCharacter(c) ? upperAscii(c) : '_');
+    out[kept++] = isAliasCharacter(c) ? upperAscii(c) : '_';
   }
-  return out;
+  return std::string(out, kept);
 }
 
 struct AliasStem {
@@ -142,16 +144,20 @@ class AliasMaker {
   explicit AliasMaker(const TakenNames& taken) : taken_(taken) {}
 
   std::string make(std::string_view hostName) {
-    auto stem = aliasStem(hostName);
-    auto dotted = stem.extension.empty() ? std::string() : "." + stem.extension;
-    auto& digits = counted(widthOf_, lastStem_, stem.base + dotted);  // widths below it are used up
+    const AliasStem stem = aliasStem(hostName);
+    std::string dotted;
+    if (!stem.extension.empty()) dotted.append(".").append(stem.extension);
+    key_.assign(stem.base).append(dotted);
+    auto& digits = counted(widthOf_, lastStem_, key_);  // widths below it are used up
     std::string candidate;
     for (digits = std::max<size_t>(digits, 1); digits < kBaseWidth; ++digits) {
-      auto prefix = stem.base.substr(0, std::min(stem.base.size(), kBaseWidth - 1 - digits));
-      auto& next = counted(next_, lastPrefix_, prefix + dotted + static_cast<char>('0' + digits));
+      const std::string_view prefix(stem.base.data(),
+                                    std::min(stem.base.size(), kBaseWidth - 1 - digits));
+      key_.assign(prefix).append(dotted).push_back(static_cast<char>('0' + digits));
+      auto& next = counted(next_, lastPrefix_, key_);
       unsigned low = kPowersOfTen[digits - 1];
       for (next = std::max(next, low); next < low * 10; ++next) {
-        candidate = prefix + "~" + std::to_string(next) + dotted;
+        candidate = aliasOf(prefix, next, dotted);
         if (!taken_.count(candidate)) {
           ++next;
           return candidate;
@@ -162,14 +168,29 @@ class AliasMaker {
   }
 
  private:
+  // prefix~number.ext, made in one piece: it is made for every file of a first listing.
+  static std::string aliasOf(std::string_view prefix, unsigned number, std::string_view dotted) {
+    char digits[10];
+    size_t count = 0;
+    do {
+      digits[count++] = static_cast<char>('0' + number % 10);
+      number /= 10;
+    } while (number != 0);
+    std::string alias(prefix);
+    alias.push_back('~');
+    while (count != 0) alias.push_back(digits[--count]);
+    alias.append(dotted);
+    return alias;
+  }
+
   // The counter of `key`. Sorted names that begin alike come one after another, so the
   // last key's counter is kept at hand instead of being looked up for each of them.
   template <typename Count>
   static Count& counted(std::unordered_map<std::string, Count>& counters,
-                        std::pair<std::string, Count*>& last, std::string key) {
+                        std::pair<std::string, Count*>& last, const std::string& key) {
     if (last.second == nullptr || last.first != key) {
       last.second = &counters[key];
-      last.first = std::move(key);
+      last.first = key;
     }
     return *last.second;
   }
@@ -180,6 +201,7 @@ class AliasMaker {
   std::unordered_map<std::string, size_t> widthOf_;
   std::pair<std::string, unsigned*> lastPrefix_;  // unordered_map keeps its values in place
   std::pair<std::string, size_t*> lastStem_;
+  std::string key_;  // the key being looked up, kept so that its room is made once
 };
 
 // Both lists are sorted by host name, so one merge finds the names that stay and those
