@@ -1,11 +1,30 @@
 // Two sides of a benchmark measured in turns, and the table of their ratios to a goal.
 #pragma once
 
+#include <unistd.h>
+
 #include <cstdio>
+#include <fstream>
 #include <functional>
 #include <initializer_list>
+#include <sstream>
+#include <string>
 
 namespace zem::bench {
+
+// CPU time the host took from this machine's cores so far (the steal column of /proc/stat),
+// in milliseconds; 0 where it is not told. On a virtual machine whose host is busy the
+// figures of threaded work move with it.
+inline double stolenMs() {
+  std::ifstream stat("/proc/stat");
+  std::string line;
+  if (!std::getline(stat, line)) return 0;
+  std::istringstream fields(line);
+  std::string cpu;
+  long long user = 0, nice = 0, system = 0, idle = 0, iowait = 0, irq = 0, softirq = 0, steal = 0;
+  fields >> cpu >> user >> nice >> system >> idle >> iowait >> irq >> softirq >> steal;
+  return static_cast<double>(steal) * 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
 
 struct PairedFigure {
   double side = 0;       // what is measured, in milliseconds
@@ -21,6 +40,7 @@ inline void printPairedRows(const char* countName, const char* sideName,
                             const std::function<PairedFigure(int)>& measure) {
   std::printf("%8s %10s %10s %7s\n", countName, sideName, referenceName, "ratio");
   int over = 0;
+  const double stolenBefore = stolenMs();
   for (int count : counts) {
     const PairedFigure figure = measure(count);
     const bool fits = figure.ratio() <= goal;
@@ -30,6 +50,8 @@ inline void printPairedRows(const char* countName, const char* sideName,
     std::fflush(stdout);
   }
   std::printf("%d of %zu ratios over the goal\n", over, counts.size());
+  if (const double stolen = stolenMs() - stolenBefore; stolen > 0)
+    std::printf("meanwhile the host took %.0f ms of CPU from this machine's cores\n", stolen);
 }
 
 }  // namespace zem::bench
