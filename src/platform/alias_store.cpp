@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string_view>
 #include <thread>
 
@@ -100,6 +101,27 @@ std::chrono::milliseconds mostWaitFromEnvironment() {
   return std::chrono::milliseconds(std::min(value, 600000L));
 }
 
+// The lock beside the store, taken by whatever sets a store aside or makes one, so that
+// of the processes doing so only one does it at a time. Not held when its file cannot be
+// made: the steps then go on unguarded.
+class StoreLock {
+ public:
+  explicit StoreLock(const fs::path& file)
+      : fd_(::open((file.string() + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600)) {
+    if (fd_ >= 0) ::flock(fd_, LOCK_EX);
+  }
+  ~StoreLock() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  StoreLock(const StoreLock&) = delete;
+  StoreLock& operator=(const StoreLock&) = delete;
+
+  bool held() const { return fd_ >= 0; }
+
+ private:
+  int fd_;
+};
+
 // Links a made store in unless another process was first. A log beside no store is left
 // from one deleted since (its programs end leaving a short log): opened with the new store
 // it would bring the old one's pages back, so it goes first. That is done under the lock
@@ -110,11 +132,9 @@ bool linkedIn(const std::string& made, const fs::path& file, bool locked, bool& 
               std::string& error) {
   const std::string log = file.string() + "-wal";
   const std::string index = file.string() + "-shm";
-  int lock = -1;
+  std::optional<StoreLock> lock;
   if (::access(log.c_str(), F_OK) == 0 || ::access(index.c_str(), F_OK) == 0) {
-    const std::string lockFile = file.string() + ".lock";
-    if (!locked) lock = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (lock >= 0) ::flock(lock, LOCK_EX);
+    if (!locked) lock.emplace(file);
     if (::access(file.c_str(), F_OK) != 0) {
       ::unlink(log.c_str());
       ::unlink(index.c_str());
@@ -123,7 +143,6 @@ bool linkedIn(const std::string& made, const fs::path& file, bool locked, bool& 
   ours = ::link(made.c_str(), file.c_str()) == 0;
   bool linked = ours || errno == EEXIST;
   if (!linked) error = std::strerror(errno);
-  if (lock >= 0) ::close(lock);
   return linked;
 }
 
@@ -157,18 +176,15 @@ bool writtenEmpty(const std::string& made, std::string& error) {
 // empty, so that a store another process has made in its place meanwhile stays. True when
 // there is no store now.
 bool removedIfEmpty(const fs::path& file) {
-  struct stat found{};
-  if (::stat(file.c_str(), &found) != 0 || !S_ISREG(found.st_mode) || found.st_size != 0)
-    return false;
-  int lock = ::open((file.string() + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-  if (lock >= 0) ::flock(lock, LOCK_EX);
-  bool removed = false;
-  if (::stat(file.c_str(), &found) == 0 && S_ISREG(found.st_mode) && found.st_size == 0) {
-    for (const char* part : {"-wal", "-shm"}) ::unlink((file.string() + part).c_str());
-    removed = ::unlink(file.c_str()) == 0;
-  }
-  if (lock >= 0) ::close(lock);
-  return removed;
+  auto empty = [&file] {
+    struct stat found{};
+    return ::stat(file.c_str(), &found) == 0 && S_ISREG(found.st_mode) && found.st_size == 0;
+  };
+  if (!empty()) return false;
+  StoreLock lock(file);
+  if (!empty()) return false;
+  for (const char* part : {"-wal", "-shm"}) ::unlink((file.string() + part).c_str());
+  return ::unlink(file.c_str()) == 0;
 }
 
 // A new store is made whole beside its place, already in WAL mode, and linked in unless
@@ -398,22 +414,24 @@ bool AliasStore::setAside(const std::string& why) {
   setAside_ = true;
   close();
   auto aside = file_.string() + ".damaged";
-  int lock = ::open((file_.string() + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-  if (lock >= 0) ::flock(lock, LOCK_EX);
-  struct stat now{};
   bool moved = false;
-  if (::stat(file_.c_str(), &now) == 0 && opened_ == std::pair<uint64_t, uint64_t>(now.st_dev, now.st_ino)) {
-    // Its journal goes with it: replayed into the new store it would bring the damage back.
-    for (const char* part : {"-wal", "-shm"}) {
-      ::rename((file_.string() + part).c_str(), (aside + part).c_str());
-    }
-    moved = ::rename(file_.c_str(), aside.c_str()) == 0;
-  }
-  std::string error;
-  std::error_code ignored;
+  bool made = false;
   bool ours = false;
-  bool made = fs::exists(file_, ignored) || createStore(file_, lock >= 0, ours, error);
-  if (lock >= 0) ::close(lock);
+  std::string error;
+  {
+    StoreLock lock(file_);
+    struct stat now{};
+    if (::stat(file_.c_str(), &now) == 0 &&
+        opened_ == std::pair<uint64_t, uint64_t>(now.st_dev, now.st_ino)) {
+      // Its journal goes with it: replayed into the new store it would bring the damage back.
+      for (const char* part : {"-wal", "-shm"}) {
+        ::rename((file_.string() + part).c_str(), (aside + part).c_str());
+      }
+      moved = ::rename(file_.c_str(), aside.c_str()) == 0;
+    }
+    std::error_code ignored;
+    made = fs::exists(file_, ignored) || createStore(file_, lock.held(), ours, error);
+  }
   if (!made) {
     fail(error);
     return false;
