@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstddef>
 #include <functional>
 #include <string_view>
@@ -66,9 +67,10 @@ bool allNameCharacters(std::string_view part) {
 std::string aliasPart(std::string_view part, size_t width) {
   static_assert(kExtensionWidth <= kAliasBaseWidth);
   char out[kAliasBaseWidth];
+  const size_t most = std::min(width, kAliasBaseWidth);
   size_t kept = 0;
   for (char c : part) {
-    if (kept == std::min(width, kAliasBaseWidth)) break;
+    if (kept == most) break;
     auto byte = static_cast<unsigned char>(c);
     if (c == ' ' || c == '.' || (byte & 0xC0) == 0x80) continue;
     out[kept++] = isAliasCharacter(c) ? upperAscii(c) : '_';
@@ -171,14 +173,10 @@ class AliasMaker {
   // prefix~number.ext, made in one piece: it is made for every file of a first listing.
   static std::string aliasOf(std::string_view prefix, unsigned number, std::string_view dotted) {
     char digits[10];
-    size_t count = 0;
-    do {
-      digits[count++] = static_cast<char>('0' + number % 10);
-      number /= 10;
-    } while (number != 0);
+    const char* end = std::to_chars(digits, digits + sizeof digits, number).ptr;
     std::string alias(prefix);
     alias.push_back('~');
-    while (count != 0) alias.push_back(digits[--count]);
+    alias.append(digits, static_cast<size_t>(end - digits));
     alias.append(dotted);
     return alias;
   }
